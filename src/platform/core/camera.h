@@ -1,0 +1,29 @@
+#pragma once
+// A camera: vertical field of view, clip planes and the rule for the main camera (the first enabled
+// camera on an active object tagged "MainCamera", asked afresh each time).
+
+#include "platform/core/component.h"
+
+namespace platform {
+
+class Camera : public Behaviour {
+    BOROUGH_COMPONENT(Camera)
+public:
+    float field_of_view = 60.0f;  // vertical, degrees
+    float near_clip = 0.3f;       // metres, > 0
+    float far_clip = 1000.0f;     // metres, > near_clip
+
+    static void declare(auto& t) {
+        t.field("field_of_view", &Camera::field_of_view);
+        t.field("near_clip", &Camera::near_clip);
+        t.field("far_clip", &Camera::far_clip);
+    }
+
+    void on_enable() override;
+    void on_disable() override;
+};
+
+// The current main camera, or null (callers fall back, e.g. to world axes).
+Camera* main_camera();
+
+}  // namespace platform

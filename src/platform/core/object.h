@@ -1,0 +1,71 @@
+#pragma once
+// Identity for everything a scene owns (objects and components) and the weak handle `Ref<T>`.
+//
+// Every stored reference to a scene thing is a Ref: it reads as null once the thing is destroyed or
+// its scene unloaded, so "exists" tests and first-instance-wins slots work across scene loads. A Ref
+// is a slot index plus a generation; reading it is one table lookup and never allocates.
+
+#include <cstdint>
+#include <type_traits>
+
+namespace platform {
+
+class Object;
+
+namespace detail {
+// Returns the live object in `slot` if its generation still matches, else nullptr.
+Object* lookup_object(std::uint32_t slot, std::uint32_t generation);
+}  // namespace detail
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::uint32_t handle_slot() const { return slot_; }
+    std::uint32_t handle_generation() const { return generation_; }
+
+private:
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) {  // NOLINT: implicit on purpose, references are assigned from pointers everywhere
+        if (object) {
+            const Object* base = object;
+            slot_ = base->handle_slot();
+            generation_ = base->handle_generation();
+        }
+    }
+    template <class U>
+        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const {
+        if (slot_ == 0) return nullptr;
+        Object* object = detail::lookup_object(slot_, generation_);
+        return object ? static_cast<T*>(object) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    // Two handles are equal when they name the same thing; two dead handles compare equal to null.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+    void reset() { slot_ = generation_ = 0; }
+
+private:
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+}  // namespace platform

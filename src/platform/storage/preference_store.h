@@ -1,0 +1,61 @@
+#pragma once
+// The per-installation key-value store: typed 32-bit integers, floats and strings under
+// case-sensitive keys, kept in one SQLite file in the data folder. The empty key "" is an ordinary key
+// (the money balance lives there). Absent keys read 0, 0.0 and "". Types are kept apart: an integer
+// read through get_string reads "" and a string read through get_int reads 0.
+//
+// Reads come from memory. A write that changes nothing does no I/O (menus write the unchanged balance
+// back every frame); a write that changes a value is committed to disk before the call returns, so a
+// crash or a kill loses nothing that was written. A store file that cannot be opened or is corrupt
+// is moved aside (kept, renamed) and a fresh store is started, with one log line.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct PreferenceEntry {
+    enum class Type { integer, real, text };
+    std::string_view key;
+    Type type = Type::integer;
+    std::int32_t int_value = 0;
+    float float_value = 0.0f;
+    std::string_view string_value;
+};
+
+class PreferenceStore {
+public:
+    // Opens (or creates) the store at `file`. Never fails: on a bad file it recovers as above, and if
+    // even a fresh file cannot be made it keeps values in memory only (and logs once).
+    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
+    virtual ~PreferenceStore() = default;
+
+    virtual std::int32_t get_int(std::string_view key) const = 0;
+    virtual float get_float(std::string_view key) const = 0;
+    virtual const std::string& get_string(std::string_view key) const = 0;
+
+    virtual void set_int(std::string_view key, std::int32_t value) = 0;
+    virtual void set_float(std::string_view key, float value) = 0;
+    virtual void set_string(std::string_view key, std::string_view value) = 0;
+    virtual void delete_key(std::string_view key) = 0;
+    virtual bool has_key(std::string_view key) const = 0;
+
+    // Every stored entry, ordered by key (for the save-debugging command; not for the frame).
+    virtual void for_each_entry(const std::function<void(const PreferenceEntry&)>& visit) const = 0;
+
+    // Number of SQL statements that wrote to the file since opening (tests and benchmarks check that
+    // unchanged writes cost nothing).
+    virtual std::uint64_t write_count() const = 0;
+};
+
+// The process-wide store in data_folder() / "preferences.sqlite3", opened on first use.
+PreferenceStore& preferences();
+
+// Closes the process-wide store; the next preferences() call opens it again (tests, data folder change).
+void close_preferences();
+
+}  // namespace platform

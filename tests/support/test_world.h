@@ -1,0 +1,36 @@
+#pragma once
+// A headless engine for tests: build small scenes from code, step frames at a fixed rate, read the log.
+
+#include <string>
+
+#include "log_capture.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/world.h"
+
+namespace test_support {
+
+class TestWorld {
+public:
+    static constexpr float k_frame_seconds = 1.0f / 60.0f;
+
+    TestWorld();
+    ~TestWorld();
+
+    platform::Engine& engine() { return engine_; }
+    platform::Scene& scene() { return engine_.scene(); }
+    LogCapture& log() { return log_; }
+
+    platform::GameObject& create(std::string name, platform::Transform* parent = nullptr);
+    // Steps `frames` frames of `seconds` real time each (1/60 s by default, as headless runs do).
+    void step(int frames = 1, float seconds = k_frame_seconds);
+    // Steps whole frames until at least `seconds` of real time have passed.
+    void run_for(float seconds);
+
+private:
+    LogCapture log_;
+    platform::Engine engine_;
+};
+
+}  // namespace test_support

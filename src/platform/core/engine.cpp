@@ -535,4 +535,8 @@ void Engine::add_system(EngineSystem& system) {
 
 void Engine::remove_system(EngineSystem& system) { std::erase(systems_, &system); }
 
+void Engine::notify_layer_changed(GameObject& object) {
+    for (EngineSystem* system : systems_) system->object_layer_changed(object);
+}
+
 }  // namespace platform

@@ -85,6 +85,15 @@ public:
     // --- systems
     void add_system(EngineSystem& system);
     void remove_system(EngineSystem& system);
+    // The first added system of type S (the physics world, the animation system), or null.
+    template <class S>
+    S* find_system() const {
+        for (EngineSystem* system : systems_) {
+            if (auto* typed = dynamic_cast<S*>(system)) return typed;
+        }
+        return nullptr;
+    }
+    void notify_layer_changed(GameObject& object);
 
     LayerTable& layers() { return layers_; }
     const LayerTable& layers() const { return layers_; }

@@ -20,6 +20,8 @@ public:
     // An object stopped being active in the hierarchy (animators reset, bodies leave the world).
     virtual void object_deactivated(GameObject& /*object*/) {}
     virtual void object_destroyed(GameObject& /*object*/) {}
+    // Filtering by layer must change at once (a ragdoll's root moves to its own layer and back).
+    virtual void object_layer_changed(GameObject& /*object*/) {}
     virtual void scene_unloading(Scene& /*scene*/) {}
     virtual void scene_loaded(Scene& /*scene*/) {}
 };

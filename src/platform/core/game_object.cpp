@@ -15,7 +15,9 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 GameObject::~GameObject() = default;
 
 void GameObject::set_layer(int layer) {
-    if (layer >= 0 && layer < k_layer_count) layer_ = layer;
+    if (layer < 0 || layer >= k_layer_count || layer == layer_) return;
+    layer_ = layer;
+    scene_->engine().notify_layer_changed(*this);
 }
 
 void GameObject::set_active(bool active) {

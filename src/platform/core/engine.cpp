@@ -69,6 +69,7 @@ void Engine::step(float real_delta_seconds) {
     }
 
     process_destruction();
+    advance_async_load();
     if (!pending_scene_.empty()) {
         const std::string name = std::move(pending_scene_);
         pending_scene_.clear();
@@ -481,12 +482,41 @@ bool Engine::load_scene_now(std::string_view name) {
         return false;
     }
     unload_scene();
+    // A slow motion or a frozen panel of the old scene never leaks into the new one.
+    set_time_scale(1.0f);
+    set_fixed_delta_time(k_default_fixed_delta_time);
+    fixed_accumulator_ = 0.0;
     scene_ = std::make_unique<Scene>(*this, std::string(name));
     scene_->begin_build();
     found->second(*scene_);
     scene_->end_build();
     for (EngineSystem* system : systems_) system->scene_loaded(*scene_);
     return true;
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::load_scene_async(std::string_view name) {
+    if (!has_scene(name)) {
+        log("load_scene_async: no scene named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    async_load_ = std::make_shared<SceneLoadOperation>(std::string(name));
+    return async_load_;
+}
+
+void Engine::advance_async_load() {
+    if (!async_load_) return;
+    // The scenes build in one go; the climb over a few frames keeps the loading screen honest about
+    // being asynchronous (a bar that moves, activation that can be held at 0.9).
+    constexpr float k_progress_per_frame = 0.3f;
+    SceneLoadOperation& op = *async_load_;
+    op.progress_ = std::min(0.9f, op.progress_ + k_progress_per_frame);
+    if (op.progress_ < 0.9f || !op.allow_activation_) return;
+    std::shared_ptr<SceneLoadOperation> finished = std::move(async_load_);
+    async_load_.reset();
+    pending_scene_.clear();
+    load_scene_now(finished->scene_name_);
+    finished->progress_ = 1.0f;
+    finished->done_ = true;
 }
 
 void Engine::unload_scene() {

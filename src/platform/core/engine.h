@@ -25,6 +25,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_load_operation.h"
 #include "platform/core/time.h"
 
 namespace platform {
@@ -79,6 +80,8 @@ public:
     void load_scene(std::string_view name);
     // Replaces the scene now; for start-up and tests, never from inside a frame.
     bool load_scene_now(std::string_view name);
+    // Loads over several frames (see SceneLoadOperation). Null, with a log line, for an unknown name.
+    std::shared_ptr<SceneLoadOperation> load_scene_async(std::string_view name);
     Scene& scene() { return *scene_; }
     const Scene& scene() const { return *scene_; }
 
@@ -143,12 +146,14 @@ private:
     void destroy_now(GameObject& object);
     void unload_scene();
     void compact_lists();
+    void advance_async_load();
 
     TimeState time_;
     double fixed_accumulator_ = 0.0;
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder, std::less<>> scene_builders_;
     std::string pending_scene_;
+    std::shared_ptr<SceneLoadOperation> async_load_;
     std::vector<EngineSystem*> systems_;
     LayerTable layers_;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The per-installation writable folder where the preference store and the game's files live.
 // Resolved in this order: set_data_folder() (from --data-dir), $BOROUGH_DATA_DIR,
-// $XDG_DATA_HOME/borough, ~/.local/share/borough. Created on first use.
+// $XDG_DATA_HOME/borough, ~/.local/share/borough. Created on first use. Empty variables count as unset,
+// and a relative $XDG_DATA_HOME is ignored, as the base-directory convention asks.
 
 #include <filesystem>
 

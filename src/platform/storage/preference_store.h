@@ -8,6 +8,9 @@
 // back every frame); a write that changes a value is committed to disk before the call returns, so a
 // crash or a kill loses nothing that was written. A store file that cannot be opened or is corrupt
 // is moved aside (kept, renamed) and a fresh store is started, with one log line.
+//
+// Main thread only. A write whose disk commit fails still takes effect in memory (the game reads its
+// own writes back at once) and logs one line.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +39,7 @@ public:
 
     virtual std::int32_t get_int(std::string_view key) const = 0;
     virtual float get_float(std::string_view key) const = 0;
+    // The reference stays valid until the next write to `key` or the store closes.
     virtual const std::string& get_string(std::string_view key) const = 0;
 
     virtual void set_int(std::string_view key, std::int32_t value) = 0;
@@ -44,11 +48,12 @@ public:
     virtual void delete_key(std::string_view key) = 0;
     virtual bool has_key(std::string_view key) const = 0;
 
-    // Every stored entry, ordered by key (for the save-debugging command; not for the frame).
+    // Every stored entry, ordered by key bytes (for the save-debugging command; not for the frame).
+    // `visit` must not write to the store.
     virtual void for_each_entry(const std::function<void(const PreferenceEntry&)>& visit) const = 0;
 
-    // Number of SQL statements that wrote to the file since opening (tests and benchmarks check that
-    // unchanged writes cost nothing).
+    // Number of SQL statements that wrote to the file since opening, not counting the set-up at open
+    // (tests and benchmarks check that unchanged writes cost nothing). Stays 0 in memory-only mode.
     virtual std::uint64_t write_count() const = 0;
 };
 
@@ -56,6 +61,7 @@ public:
 PreferenceStore& preferences();
 
 // Closes the process-wide store; the next preferences() call opens it again (tests, data folder change).
+// References from an earlier preferences() call must not be used after it.
 void close_preferences();
 
 }  // namespace platform

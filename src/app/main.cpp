@@ -1,0 +1,52 @@
+// borough: the game. Starts in the first scene with a window, or runs headless for tests and tools.
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/demo_scene.h"
+#include "app/headless_run.h"
+#include "platform/core/engine.h"
+#include "platform/storage/data_folder.h"
+#include "save/save_command.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<app::CommandLine> line = app::parse_command_line(argc, argv, error);
+    if (!line) {
+        std::fprintf(stderr, "borough: %s\n\n%s", error.c_str(), app::usage_text());
+        return 2;
+    }
+    if (line->help) {
+        std::fputs(app::usage_text(), stdout);
+        return 0;
+    }
+    if (!line->data_dir.empty()) platform::set_data_folder(line->data_dir);
+    if (!line->subcommand.empty()) {  // "save ..." is the only subcommand
+        std::vector<std::string_view> words(line->subcommand.begin() + 1, line->subcommand.end());
+        return save::run_save_command(words, std::cout, std::cerr);
+    }
+
+    platform::Engine engine;
+    app::register_demo_scene(engine);
+    const std::string scene = line->scene.empty() ? "core_demo" : line->scene;
+    if (!engine.has_scene(scene)) {
+        std::fprintf(stderr, "borough: no scene named '%s'; scenes:", scene.c_str());
+        for (const std::string& name : engine.scene_names()) std::fprintf(stderr, " %s", name.c_str());
+        std::fputc('\n', stderr);
+        return 2;
+    }
+    if (!line->headless) {
+        std::fprintf(stderr, "borough: this build has no window yet; run with --headless --frames N\n");
+        return 2;
+    }
+    if (line->frames < 0) {
+        std::fprintf(stderr, "borough: a headless run needs --frames N\n");
+        return 2;
+    }
+    engine.load_scene_now(scene);
+    return app::run_headless(engine, line->frames);
+}

@@ -47,6 +47,7 @@ void Engine::step(float real_delta_seconds) {
     time_.time += scaled;
     fixed_accumulator_ += scaled;
 
+    input_.begin_frame();
     for (EngineSystem* system : systems_) system->begin_frame();
 
     run_fixed_steps();
@@ -94,6 +95,7 @@ void Engine::run_fixed_steps() {
             if (b && b->started_ && b->is_active_and_enabled()) b->fixed_update();
         }
         for (EngineSystem* system : systems_) system->fixed_step(step_seconds);
+        input_.after_physics_step();
         time_.in_fixed_step = false;
         time_.delta_time = frame_delta;
     }

@@ -1,0 +1,99 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+const Input::Control* Input::find(std::string_view name) const {
+    for (const Control& control : controls_) {
+        if (control.name == name) return &control;
+    }
+    return nullptr;
+}
+
+Input::Control& Input::find_or_add(std::string_view name) {
+    for (Control& control : controls_) {
+        if (control.name == name) return control;
+    }
+    controls_.push_back(Control{std::string(name)});
+    return controls_.back();
+}
+
+float Input::axis(std::string_view name) const {
+    const Control* c = find(name);
+    return c ? c->axis_value : 0.0f;
+}
+
+bool Input::button(std::string_view name) const {
+    const Control* c = find(name);
+    return c && c->held;
+}
+
+bool Input::button_down(std::string_view name) const {
+    const Control* c = find(name);
+    return c && c->down;
+}
+
+bool Input::button_up(std::string_view name) const {
+    const Control* c = find(name);
+    return c && c->up;
+}
+
+bool Input::button_pressed_this_step(std::string_view name) const {
+    const Control* c = find(name);
+    return c && c->step_press_visible;
+}
+
+bool Input::mouse_button_up(int button) const { return button_up(mouse_slot(button)); }
+
+void Input::set_axis(std::string_view name, float value) {
+    find_or_add(name).axis_value = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::press(std::string_view name) {
+    Control& c = find_or_add(name);
+    if (c.held) return;
+    c.held = true;
+    c.pending_down = true;
+}
+
+void Input::release(std::string_view name) {
+    Control& c = find_or_add(name);
+    if (!c.held) return;
+    c.held = false;
+    c.pending_up = true;
+}
+
+void Input::press_mouse(int button) { press(mouse_slot(button)); }
+void Input::release_mouse(int button) { release(mouse_slot(button)); }
+
+void Input::release_all() {
+    for (Control& c : controls_) {
+        if (c.held) c.pending_up = true;
+        c.held = false;
+        c.axis_value = 0.0f;
+    }
+}
+
+void Input::begin_frame() {
+    for (Control& c : controls_) {
+        c.down = c.pending_down;
+        c.up = c.pending_up;
+        if (c.pending_down) c.step_press = true;
+        c.pending_down = c.pending_up = false;
+        c.step_press_visible = c.step_press;
+    }
+}
+
+void Input::after_physics_step() {
+    for (Control& c : controls_) {
+        c.step_press = false;
+        c.step_press_visible = false;
+    }
+}
+
+Input& input() { return engine().input(); }
+
+}  // namespace platform

@@ -21,7 +21,9 @@ using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
 // The design writes quaternions as (x, y, z, w); glm's constructor takes (w, x, y, z).
-constexpr Quat quat_xyzw(float x, float y, float z, float w) { return Quat(w, x, y, z); }
+constexpr Quat quat_xyzw(float x, float y, float z, float w) {
+    return Quat(w, x, y, z);
+}
 
 inline constexpr float k_infinity = std::numeric_limits<float>::infinity();
 // The denormal minimum 1.401298e-45: "time stopped" means a time scale below this.
@@ -42,6 +44,8 @@ inline constexpr Vec3 k_zero{0.0f, 0.0f, 0.0f};
 inline constexpr Vec3 k_one{1.0f, 1.0f, 1.0f};
 
 inline constexpr Quat k_identity = quat_xyzw(0.0f, 0.0f, 0.0f, 1.0f);
-constexpr Quat identity_rotation() { return k_identity; }
+constexpr Quat identity_rotation() {
+    return k_identity;
+}
 
 }  // namespace platform

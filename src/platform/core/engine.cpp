@@ -53,10 +53,7 @@ void Engine::step(float real_delta_seconds) {
     run_fixed_steps();
 
     run_pending_starts();
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->is_active_and_enabled()) b->update();
-    }
+    for_each_running_behaviour([](Behaviour& b) { b.update(); });
 
     run_invokes();
     run_routines();
@@ -64,10 +61,7 @@ void Engine::step(float real_delta_seconds) {
     for (EngineSystem* system : systems_) system->animation_update(time_.delta_time);
 
     run_pending_starts();
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->is_active_and_enabled()) b->late_update();
-    }
+    for_each_running_behaviour([](Behaviour& b) { b.late_update(); });
 
     process_destruction();
     advance_async_load();
@@ -90,10 +84,7 @@ void Engine::run_fixed_steps() {
         time_.delta_time = step_seconds;
         time_.in_fixed_step = true;
         run_pending_starts();
-        for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->is_active_and_enabled()) b->fixed_update();
-        }
+        for_each_running_behaviour([](Behaviour& b) { b.fixed_update(); });
         for (EngineSystem* system : systems_) system->fixed_step(step_seconds);
         input_.after_physics_step();
         time_.in_fixed_step = false;

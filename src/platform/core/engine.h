@@ -137,6 +137,15 @@ public:
     int running_routine_count(const Behaviour& owner) const;
 
 private:
+    // Started, enabled behaviours on active objects, in creation order. Behaviours created during the
+    // walk wait for the next phase (they have not started yet anyway).
+    template <class Callback>
+    void for_each_running_behaviour(Callback&& callback) {
+        for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->is_active_and_enabled()) callback(*b);
+        }
+    }
     void apply_activation(GameObject& object, bool parent_active);
     void run_pending_starts();
     void run_fixed_steps();

@@ -67,7 +67,8 @@ void build(platform::Engine& engine, int workers) {
 void frame_loop(benchmark::State& state) {
     platform::Engine engine;
     build(engine, static_cast<int>(state.range(0)));
-    for (int i = 0; i < 240; ++i) engine.step(1.0f / 60.0f);  // warm: pools, lists, frames
+    for (int i = 0; i < 240; ++i)
+        engine.step(1.0f / 60.0f);  // warm: pools, lists, frames
 
     const long long before = allocation_count.load();
     long long frames = 0;
@@ -91,5 +92,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -29,7 +29,8 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
             continue;
         }
         if (arg != "save") break;
-        for (int w = k; w < argc; ++w) line.subcommand.emplace_back(argv[w]);
+        for (int w = k; w < argc; ++w)
+            line.subcommand.emplace_back(argv[w]);
         return line;
     }
     auto value = [&](std::string_view flag) -> const char* {

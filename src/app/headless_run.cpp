@@ -8,8 +8,8 @@ namespace {
 
 void print_summary(const char* label, const platform::Engine& engine) {
     const platform::TimeState& t = engine.time();
-    std::printf("%s scene=%s frame=%lld game_time=%.2f objects=%zu behaviours=%zu invokes=%zu routines=%d\n", label,
-                engine.scene().name().c_str(), static_cast<long long>(t.frame_count), t.time,
+    std::printf("%s scene=%s frame=%lld game_time=%.2f objects=%zu behaviours=%zu invokes=%zu routines=%d\n",
+                label, engine.scene().name().c_str(), static_cast<long long>(t.frame_count), t.time,
                 engine.scene().object_count(), engine.behaviour_count(), engine.pending_invokes().size(),
                 engine.running_routine_count());
 }

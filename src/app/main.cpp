@@ -9,7 +9,10 @@
 #include "app/command_line.h"
 #include "app/demo_scene.h"
 #include "app/headless_run.h"
+#include "platform/animation/animation_system.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
 #include "save/save_command.h"
 
@@ -31,11 +34,17 @@ int main(int argc, char** argv) {
     }
 
     platform::Engine engine;
+    // Systems are destroyed before the engine (declared after it).
+    platform::PhysicsWorld physics(engine);
+    platform::AnimationSystem animation(engine);
+    platform::ServicesSystem services;
+    engine.add_system(services);
     app::register_demo_scene(engine);
     const std::string scene = line->scene.empty() ? "core_demo" : line->scene;
     if (!engine.has_scene(scene)) {
         std::fprintf(stderr, "borough: no scene named '%s'; scenes:", scene.c_str());
-        for (const std::string& name : engine.scene_names()) std::fprintf(stderr, " %s", name.c_str());
+        for (const std::string& name : engine.scene_names())
+            std::fprintf(stderr, " %s", name.c_str());
         std::fputc('\n', stderr);
         return 2;
     }

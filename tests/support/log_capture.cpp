@@ -2,7 +2,9 @@
 
 namespace test_support {
 
-bool LogCapture::contains(std::string_view text) const { return count_containing(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count_containing(text) > 0;
+}
 
 int LogCapture::count_containing(std::string_view text) const {
     int count = 0;

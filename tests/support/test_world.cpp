@@ -12,7 +12,8 @@ platform::GameObject& TestWorld::create(std::string name, platform::Transform* p
 }
 
 void TestWorld::step(int frames, float seconds) {
-    for (int i = 0; i < frames; ++i) engine_.step(seconds);
+    for (int i = 0; i < frames; ++i)
+        engine_.step(seconds);
 }
 
 void TestWorld::run_for(float seconds) {

@@ -5,7 +5,7 @@
 namespace platform {
 
 struct ApplicationState {
-    int quality_level = 1;  // 0..3; set_quality_level clamps
+    int quality_level = 1;    // 0..3; set_quality_level clamps
     int screen_width = 1280;  // pixels; the frontend writes the window's size
     int screen_height = 720;
     bool never_sleep = false;

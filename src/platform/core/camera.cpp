@@ -4,8 +4,12 @@
 
 namespace platform {
 
-void Camera::on_enable() { game_object().scene().engine().register_camera(*this); }
-void Camera::on_disable() { game_object().scene().engine().unregister_camera(*this); }
+void Camera::on_enable() {
+    game_object().scene().engine().register_camera(*this);
+}
+void Camera::on_disable() {
+    game_object().scene().engine().unregister_camera(*this);
+}
 
 Camera* main_camera() {
     Engine* e = Engine::current();

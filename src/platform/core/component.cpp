@@ -6,10 +6,18 @@
 
 namespace platform {
 
-Transform& Component::transform() const { return game_object_->transform(); }
-const std::string& Component::name() const { return game_object_->name(); }
-const std::string& Component::tag() const { return game_object_->tag(); }
-bool Component::compare_tag(std::string_view tag) const { return game_object_->compare_tag(tag); }
+Transform& Component::transform() const {
+    return game_object_->transform();
+}
+const std::string& Component::name() const {
+    return game_object_->name();
+}
+const std::string& Component::tag() const {
+    return game_object_->tag();
+}
+bool Component::compare_tag(std::string_view tag) const {
+    return game_object_->compare_tag(tag);
+}
 
 void Behaviour::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -24,7 +32,9 @@ void Behaviour::set_enabled(bool enabled) {
     }
 }
 
-bool Behaviour::is_active_and_enabled() const { return enabled_ && game_object().active_in_hierarchy(); }
+bool Behaviour::is_active_and_enabled() const {
+    return enabled_ && game_object().active_in_hierarchy();
+}
 
 void Behaviour::invoke(std::string_view operation, float delay) {
     game_object().scene().engine().schedule_invoke(*this, operation, delay, -1.0f);
@@ -42,9 +52,13 @@ void Behaviour::cancel_invoke(std::string_view operation) {
     game_object().scene().engine().cancel_invokes(*this, operation, false);
 }
 
-void Behaviour::cancel_invoke() { game_object().scene().engine().cancel_invokes(*this, {}, true); }
+void Behaviour::cancel_invoke() {
+    game_object().scene().engine().cancel_invokes(*this, {}, true);
+}
 
-bool Behaviour::is_invoking(std::string_view operation) const { return pending_invoke_count(operation) > 0; }
+bool Behaviour::is_invoking(std::string_view operation) const {
+    return pending_invoke_count(operation) > 0;
+}
 
 int Behaviour::pending_invoke_count(std::string_view operation) const {
     return game_object().scene().engine().pending_invoke_count(*this, operation);
@@ -63,9 +77,13 @@ RoutineId Behaviour::start_routine(std::string_view operation) {
     return start_routine(op->routine(*this, OperationArg{}));
 }
 
-void Behaviour::stop_routine(RoutineId id) { game_object().scene().engine().stop_routine(id); }
+void Behaviour::stop_routine(RoutineId id) {
+    game_object().scene().engine().stop_routine(id);
+}
 
-void Behaviour::stop_all_routines() { game_object().scene().engine().stop_routines_of(*this); }
+void Behaviour::stop_all_routines() {
+    game_object().scene().engine().stop_routines_of(*this);
+}
 
 int Behaviour::running_routine_count() const {
     return game_object().scene().engine().running_routine_count(*this);

@@ -22,13 +22,19 @@ Engine::~Engine() {
     if (current_engine == this) current_engine = nullptr;
 }
 
-Engine* Engine::current() { return current_engine; }
+Engine* Engine::current() {
+    return current_engine;
+}
 
-Engine& engine() { return *current_engine; }
+Engine& engine() {
+    return *current_engine;
+}
 
 // ---------------------------------------------------------------------------------------------- time
 
-void Engine::set_time_scale(float scale) { time_.time_scale = scale > 0.0f ? scale : 0.0f; }
+void Engine::set_time_scale(float scale) {
+    time_.time_scale = scale > 0.0f ? scale : 0.0f;
+}
 
 void Engine::set_fixed_delta_time(float seconds) {
     if (seconds > 0.0f) time_.fixed_delta_time = seconds;
@@ -48,7 +54,8 @@ void Engine::step(float real_delta_seconds) {
     fixed_accumulator_ += scaled;
 
     input_.begin_frame();
-    for (EngineSystem* system : systems_) system->begin_frame();
+    for (EngineSystem* system : systems_)
+        system->begin_frame();
 
     run_fixed_steps();
 
@@ -58,7 +65,8 @@ void Engine::step(float real_delta_seconds) {
     run_invokes();
     run_routines();
 
-    for (EngineSystem* system : systems_) system->animation_update(time_.delta_time);
+    for (EngineSystem* system : systems_)
+        system->animation_update(time_.delta_time);
 
     run_pending_starts();
     for_each_running_behaviour([](Behaviour& b) { b.late_update(); });
@@ -70,7 +78,8 @@ void Engine::step(float real_delta_seconds) {
         pending_scene_.clear();
         load_scene_now(name);
     }
-    for (EngineSystem* system : systems_) system->end_frame();
+    for (EngineSystem* system : systems_)
+        system->end_frame();
     compact_lists();
 }
 
@@ -85,7 +94,8 @@ void Engine::run_fixed_steps() {
         time_.in_fixed_step = true;
         run_pending_starts();
         for_each_running_behaviour([](Behaviour& b) { b.fixed_update(); });
-        for (EngineSystem* system : systems_) system->fixed_step(step_seconds);
+        for (EngineSystem* system : systems_)
+            system->fixed_step(step_seconds);
         input_.after_physics_step();
         time_.in_fixed_step = false;
         time_.delta_time = frame_delta;
@@ -134,7 +144,8 @@ void Engine::apply_activation(GameObject& object, bool parent_active) {
             deactivate_component(*object.components_[i]);
         }
         stop_routines_of_object(object);
-        for (EngineSystem* system : systems_) system->object_deactivated(object);
+        for (EngineSystem* system : systems_)
+            system->object_deactivated(object);
     }
     // Children are walked by index: callbacks may re-parent or create objects.
     std::vector<Transform*>& children = object.transform_->children_;
@@ -173,7 +184,8 @@ void Engine::queue_start(Behaviour& behaviour) {
 
 void Engine::finish_build(Scene& scene, const std::vector<GameObject*>& created) {
     (void)scene;
-    for (GameObject* object : created) object->active_in_hierarchy_ = false;
+    for (GameObject* object : created)
+        object->active_in_hierarchy_ = false;
     for (GameObject* object : created) {
         const Transform* parent = object->transform().parent();
         const bool parent_is_new =
@@ -247,7 +259,8 @@ void Engine::run_invokes() {
     due_invokes_.clear();
     for (std::size_t i = 0; i < invokes_.size(); ++i) {
         const PendingInvoke& call = invokes_[i];
-        if (!call.cancelled && call.sequence <= last_sequence && call.due <= time_.time) due_invokes_.push_back(i);
+        if (!call.cancelled && call.sequence <= last_sequence && call.due <= time_.time)
+            due_invokes_.push_back(i);
     }
     std::sort(due_invokes_.begin(), due_invokes_.end(), [this](std::size_t a, std::size_t b) {
         const PendingInvoke& x = invokes_[a];
@@ -322,15 +335,21 @@ void Engine::run_routines() {
         const RoutineWait& wait = entry.handle.promise().wait;
         bool ready = false;
         switch (wait.kind) {
-            case RoutineWait::Kind::none: ready = true; break;
-            case RoutineWait::Kind::frame: ready = time_.frame_count > wait.after_frame; break;
+            case RoutineWait::Kind::none:
+                ready = true;
+                break;
+            case RoutineWait::Kind::frame:
+                ready = time_.frame_count > wait.after_frame;
+                break;
             case RoutineWait::Kind::scaled_seconds:
                 ready = time_.frame_count > wait.after_frame && time_.time >= wait.until;
                 break;
             case RoutineWait::Kind::real_seconds:
                 ready = time_.frame_count > wait.after_frame && time_.unscaled_time >= wait.until;
                 break;
-            case RoutineWait::Kind::condition: ready = wait.poll(wait.poll_target); break;
+            case RoutineWait::Kind::condition:
+                ready = wait.poll(wait.poll_target);
+                break;
         }
         if (ready) resume_routine(i);
     }
@@ -380,7 +399,8 @@ int Engine::running_routine_count() const {
 }
 
 std::size_t Engine::behaviour_count() const {
-    return static_cast<std::size_t>(std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
+    return static_cast<std::size_t>(
+        std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
 }
 
 // --------------------------------------------------------------------------------------- destruction
@@ -420,7 +440,8 @@ void Engine::destroy_now(GameObject& object) {
     std::vector<GameObject*> subtree;
     subtree.push_back(&object);
     for (std::size_t i = 0; i < subtree.size(); ++i) {
-        for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->game_object());
+        for (Transform* child : subtree[i]->transform().children())
+            subtree.push_back(&child->game_object());
     }
     for (GameObject* o : subtree) {
         o->pending_destroy_ = true;
@@ -428,7 +449,8 @@ void Engine::destroy_now(GameObject& object) {
             component->destroyed_ = true;
             if (component->awoken_) component->on_destroy();
         }
-        for (EngineSystem* system : systems_) system->object_destroyed(*o);
+        for (EngineSystem* system : systems_)
+            system->object_destroyed(*o);
         for (auto& component : o->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
@@ -442,21 +464,27 @@ void Engine::destroy_now(GameObject& object) {
     // Children before parents, matching the scene's own teardown order.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* doomed = *it;
-        auto found = std::find_if(scene.objects_.begin(), scene.objects_.end(),
-                                  [doomed](const std::unique_ptr<GameObject>& p) { return p.get() == doomed; });
+        auto found =
+            std::find_if(scene.objects_.begin(), scene.objects_.end(),
+                         [doomed](const std::unique_ptr<GameObject>& p) { return p.get() == doomed; });
         if (found != scene.objects_.end()) scene.objects_.erase(found);
     }
 }
 
 // -------------------------------------------------------------------------------------------- scenes
 
-void Engine::register_scene(std::string name, SceneBuilder builder) { scene_builders_[std::move(name)] = std::move(builder); }
+void Engine::register_scene(std::string name, SceneBuilder builder) {
+    scene_builders_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::has_scene(std::string_view name) const { return scene_builders_.find(name) != scene_builders_.end(); }
+bool Engine::has_scene(std::string_view name) const {
+    return scene_builders_.find(name) != scene_builders_.end();
+}
 
 std::vector<std::string> Engine::scene_names() const {
     std::vector<std::string> names;
-    for (const auto& [name, builder] : scene_builders_) names.push_back(name);
+    for (const auto& [name, builder] : scene_builders_)
+        names.push_back(name);
     return names;
 }
 
@@ -483,7 +511,8 @@ bool Engine::load_scene_now(std::string_view name) {
     scene_->begin_build();
     found->second(*scene_);
     scene_->end_build();
-    for (EngineSystem* system : systems_) system->scene_loaded(*scene_);
+    for (EngineSystem* system : systems_)
+        system->scene_loaded(*scene_);
     return true;
 }
 
@@ -515,7 +544,8 @@ void Engine::advance_async_load() {
 void Engine::unload_scene() {
     if (!scene_) return;
     unloading_ = true;
-    for (EngineSystem* system : systems_) system->scene_unloading(*scene_);
+    for (EngineSystem* system : systems_)
+        system->scene_unloading(*scene_);
     // Every active component hears on_disable, then everything is destroyed; pending delayed calls
     // and routines of the scene are dropped.
     std::vector<Transform*> roots = scene_->roots_;
@@ -556,10 +586,13 @@ void Engine::add_system(EngineSystem& system) {
     if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
 }
 
-void Engine::remove_system(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::remove_system(EngineSystem& system) {
+    std::erase(systems_, &system);
+}
 
 void Engine::notify_layer_changed(GameObject& object) {
-    for (EngineSystem* system : systems_) system->object_layer_changed(object);
+    for (EngineSystem* system : systems_)
+        system->object_layer_changed(object);
 }
 
 }  // namespace platform

@@ -38,8 +38,8 @@ using SceneBuilder = std::function<void(Scene&)>;
 struct PendingInvoke {
     Ref<Behaviour> target;
     const OperationInfo* operation = nullptr;
-    double due = 0.0;     // scaled game time
-    float period = -1.0f; // < 0: once
+    double due = 0.0;      // scaled game time
+    float period = -1.0f;  // < 0: once
     std::uint64_t sequence = 0;
     bool cancelled = false;
 };

@@ -2,7 +2,9 @@
 
 namespace platform {
 
-LayerTable::LayerTable() { names_[0] = "Default"; }
+LayerTable::LayerTable() {
+    names_[0] = "Default";
+}
 
 bool LayerTable::set_name(int layer, std::string name) {
     if (layer < 0 || layer >= k_layer_count || name.empty()) return false;

@@ -17,7 +17,8 @@ struct FramePool {
     std::vector<void*> free_frames[k_class_count];
     ~FramePool() {
         for (auto& list : free_frames) {
-            for (void* frame : list) ::operator delete(frame);
+            for (void* frame : list)
+                ::operator delete(frame);
         }
     }
 };
@@ -27,7 +28,9 @@ FramePool& pool() {
     return instance;
 }
 
-std::size_t size_class(std::size_t size) { return (size + k_class_bytes - 1) / k_class_bytes; }
+std::size_t size_class(std::size_t size) {
+    return (size + k_class_bytes - 1) / k_class_bytes;
+}
 
 }  // namespace
 
@@ -40,7 +43,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         list.pop_back();
         return frame;
     }
-    return ::operator new(cls * k_class_bytes);
+    return ::operator new(cls* k_class_bytes);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {

@@ -19,8 +19,8 @@ namespace platform {
 struct RoutineWait {
     enum class Kind { none, frame, scaled_seconds, real_seconds, condition };
     Kind kind = Kind::none;
-    double until = 0.0;           // scaled or real engine time at which the wait ends
-    std::int64_t after_frame = 0; // never resumes in the frame it started waiting
+    double until = 0.0;            // scaled or real engine time at which the wait ends
+    std::int64_t after_frame = 0;  // never resumes in the frame it started waiting
     bool (*poll)(const void*) = nullptr;
     const void* poll_target = nullptr;
 };
@@ -29,7 +29,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -88,7 +90,8 @@ struct WaitForSecondsRealtime {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {RoutineWait::Kind::real_seconds, detail::real_time_now() + seconds, detail::frame_now()};
+        h.promise().wait = {RoutineWait::Kind::real_seconds, detail::real_time_now() + seconds,
+                            detail::frame_now()};
     }
     void await_resume() const noexcept {}
 };
@@ -109,14 +112,21 @@ struct WaitUntilDone {
     bool await_ready() const noexcept { return target == nullptr || target->is_done(); }
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait = {RoutineWait::Kind::condition, 0.0, detail::frame_now(),
-                            [](const void* t) { return static_cast<const Operation*>(t)->is_done(); }, target};
+                            [](const void* t) { return static_cast<const Operation*>(t)->is_done(); },
+                            target};
     }
     void await_resume() const noexcept {}
 };
 
-inline WaitForSeconds wait_seconds(float seconds) { return WaitForSeconds{seconds}; }
-inline WaitForSecondsRealtime wait_seconds_realtime(float seconds) { return WaitForSecondsRealtime{seconds}; }
-inline WaitForFrame next_frame() { return WaitForFrame{}; }
+inline WaitForSeconds wait_seconds(float seconds) {
+    return WaitForSeconds{seconds};
+}
+inline WaitForSecondsRealtime wait_seconds_realtime(float seconds) {
+    return WaitForSecondsRealtime{seconds};
+}
+inline WaitForFrame next_frame() {
+    return WaitForFrame{};
+}
 template <class Operation>
 WaitUntilDone<Operation> wait_until_done(const Operation& operation) {
     return WaitUntilDone<Operation>{&operation};

@@ -10,7 +10,8 @@ Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::mo
 
 // Objects are destroyed children first so no transform outlives the parent it points at.
 Scene::~Scene() {
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->reset();
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        it->reset();
 }
 
 GameObject& Scene::create_object(std::string name, Transform* parent) {
@@ -30,7 +31,9 @@ GameObject& Scene::create_object(std::string name, Transform* parent) {
     return object;
 }
 
-void Scene::begin_build() { ++build_depth_; }
+void Scene::begin_build() {
+    ++build_depth_;
+}
 
 void Scene::end_build() {
     if (build_depth_ == 0) return;

@@ -18,17 +18,20 @@ Vec3 Transform::position() const {
 }
 
 void Transform::set_position(Vec3 world_position) {
-    local_position_ = parent_ ? Vec3(parent_->world_to_local_matrix() * Vec4(world_position, 1.0f)) : world_position;
+    local_position_ =
+        parent_ ? Vec3(parent_->world_to_local_matrix() * Vec4(world_position, 1.0f)) : world_position;
 }
 
 Quat Transform::rotation() const {
     Quat result = local_rotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) result = t->local_rotation_ * result;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        result = t->local_rotation_ * result;
     return result;
 }
 
 void Transform::set_rotation(Quat world_rotation) {
-    local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world_rotation : world_rotation);
+    local_rotation_ =
+        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world_rotation : world_rotation);
 }
 
 void Transform::set_position_and_rotation(Vec3 world_position, Quat world_rotation) {
@@ -36,22 +39,39 @@ void Transform::set_position_and_rotation(Vec3 world_position, Quat world_rotati
     set_rotation(world_rotation);
 }
 
-Vec3 Transform::euler_angles() const { return euler_from_quat(rotation()); }
-void Transform::set_euler_angles(Vec3 degrees) { set_rotation(quat_from_euler(degrees)); }
+Vec3 Transform::euler_angles() const {
+    return euler_from_quat(rotation());
+}
+void Transform::set_euler_angles(Vec3 degrees) {
+    set_rotation(quat_from_euler(degrees));
+}
 
 Vec3 Transform::lossy_scale() const {
     Vec3 result = local_scale_;
-    for (const Transform* t = parent_; t; t = t->parent_) result *= t->local_scale_;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        result *= t->local_scale_;
     return result;
 }
 
-void Transform::set_local_rotation(Quat value) { local_rotation_ = glm::normalize(value); }
-Vec3 Transform::local_euler_angles() const { return euler_from_quat(local_rotation_); }
-void Transform::set_local_euler_angles(Vec3 degrees) { local_rotation_ = quat_from_euler(degrees); }
+void Transform::set_local_rotation(Quat value) {
+    local_rotation_ = glm::normalize(value);
+}
+Vec3 Transform::local_euler_angles() const {
+    return euler_from_quat(local_rotation_);
+}
+void Transform::set_local_euler_angles(Vec3 degrees) {
+    local_rotation_ = quat_from_euler(degrees);
+}
 
-Vec3 Transform::forward() const { return rotation() * Vec3(0, 0, 1); }
-Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
-Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
+Vec3 Transform::forward() const {
+    return rotation() * Vec3(0, 0, 1);
+}
+Vec3 Transform::right() const {
+    return rotation() * Vec3(1, 0, 0);
+}
+Vec3 Transform::up() const {
+    return rotation() * Vec3(0, 1, 0);
+}
 
 Mat4 Transform::local_to_world_matrix() const {
     Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
@@ -59,7 +79,9 @@ Mat4 Transform::local_to_world_matrix() const {
     return parent_ ? parent_->local_to_world_matrix() * local : local;
 }
 
-Mat4 Transform::world_to_local_matrix() const { return glm::inverse(local_to_world_matrix()); }
+Mat4 Transform::world_to_local_matrix() const {
+    return glm::inverse(local_to_world_matrix());
+}
 
 Vec3 Transform::transform_point(Vec3 local_point) const {
     return Vec3(local_to_world_matrix() * Vec4(local_point, 1.0f));
@@ -67,7 +89,9 @@ Vec3 Transform::transform_point(Vec3 local_point) const {
 Vec3 Transform::inverse_transform_point(Vec3 world_point) const {
     return Vec3(world_to_local_matrix() * Vec4(world_point, 1.0f));
 }
-Vec3 Transform::transform_direction(Vec3 local_direction) const { return rotation() * local_direction; }
+Vec3 Transform::transform_direction(Vec3 local_direction) const {
+    return rotation() * local_direction;
+}
 Vec3 Transform::inverse_transform_direction(Vec3 world_direction) const {
     return glm::inverse(rotation()) * world_direction;
 }
@@ -78,7 +102,9 @@ void Transform::look_at(Vec3 world_point, Vec3 world_up) {
     set_rotation(look_rotation(direction, world_up));
 }
 
-void Transform::look_at(const Transform& target, Vec3 world_up) { look_at(target.position(), world_up); }
+void Transform::look_at(const Transform& target, Vec3 world_up) {
+    look_at(target.position(), world_up);
+}
 
 void Transform::rotate(Vec3 euler_degrees, Space relative_to) {
     const Quat turn = quat_from_euler(euler_degrees);
@@ -134,13 +160,15 @@ void Transform::set_parent(Transform* new_parent, bool keep_world_pose) {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
 const Transform& Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -162,8 +190,12 @@ void Transform::set_sibling_index(int index) {
     list.insert(list.begin() + clamped, this);
 }
 
-void Transform::set_as_last_sibling() { set_sibling_index(1 << 30); }
-void Transform::set_as_first_sibling() { set_sibling_index(0); }
+void Transform::set_as_last_sibling() {
+    set_sibling_index(1 << 30);
+}
+void Transform::set_as_first_sibling() {
+    set_sibling_index(0);
+}
 
 bool Transform::is_child_of(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_) {

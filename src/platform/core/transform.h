@@ -44,7 +44,7 @@ public:
 
     Vec3 transform_point(Vec3 local_point) const;
     Vec3 inverse_transform_point(Vec3 world_point) const;
-    Vec3 transform_direction(Vec3 local_direction) const;         // rotation only
+    Vec3 transform_direction(Vec3 local_direction) const;          // rotation only
     Vec3 inverse_transform_direction(Vec3 world_direction) const;  // rotation only
 
     // Turns +Z towards `world_point` (pitch included). Looking at its own position keeps the rotation.

@@ -21,12 +21,14 @@ const FieldInfo* TypeInfo::find_field(std::string_view field) const {
 void TypeInfo::copy_fields(Component& source, Component& target) const {
     void* from = to_owner(source);
     void* to = to_owner(target);
-    for (const FieldInfo& field : fields) field.assign(from, to);
+    for (const FieldInfo& field : fields)
+        field.assign(from, to);
 }
 
 void TypeInfo::remap_fields(Component& target, const RefRemap& remap) const {
     void* owner = to_owner(target);
-    for (const FieldInfo& field : fields) field.remap(owner, remap);
+    for (const FieldInfo& field : fields)
+        field.remap(owner, remap);
 }
 
 }  // namespace platform

@@ -59,7 +59,8 @@ struct FieldTraits<Ref<T>> {
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static void remap(std::vector<T>& values, const RefRemap& remap) {
-        for (T& value : values) FieldTraits<T>::remap(value, remap);
+        for (T& value : values)
+            FieldTraits<T>::remap(value, remap);
     }
 };
 
@@ -78,10 +79,13 @@ const std::vector<FieldInfo>& record_fields();
 
 // Records with a declaration remap through it; records without one hold no references.
 template <class T>
-    requires std::is_class_v<T> && requires { &T::template declare_fields<RecordBuilder<T>>; }
+requires std::is_class_v<T> && requires {
+    &T::template declare_fields<RecordBuilder<T>>;
+}
 struct FieldTraits<T> {
     static void remap(T& record, const RefRemap& remap) {
-        for (const FieldInfo& field : record_fields<T>()) field.remap(&record, remap);
+        for (const FieldInfo& field : record_fields<T>())
+            field.remap(&record, remap);
     }
 };
 
@@ -138,7 +142,7 @@ struct OperationInfo {
     std::string name;
     OperationArg::Kind arg_kind = OperationArg::Kind::none;
     bool is_routine = false;
-    std::function<void(Component&, const OperationArg&)> call;      // plain operations
+    std::function<void(Component&, const OperationArg&)> call;        // plain operations
     std::function<Routine(Component&, const OperationArg&)> routine;  // operations that are routines
 };
 
@@ -236,9 +240,13 @@ const TypeInfo& type_info_of() {
 }  // namespace platform
 
 // Gives a component class its name and type description. Put it first in the class body.
-#define BOROUGH_COMPONENT(Class)                                                          \
-public:                                                                                   \
-    static constexpr std::string_view component_type_name() { return #Class; }                       \
-    const ::platform::TypeInfo& type() const override { return ::platform::type_info_of<Class>(); } \
-                                                                                          \
+#define BOROUGH_COMPONENT(Class)                              \
+public:                                                       \
+    static constexpr std::string_view component_type_name() { \
+        return #Class;                                        \
+    }                                                         \
+    const ::platform::TypeInfo& type() const override {       \
+        return ::platform::type_info_of<Class>();             \
+    }                                                         \
+                                                              \
 private:

@@ -44,11 +44,13 @@ GameObject& copy_tree(const GameObject& source, Transform* parent, Scene& scene,
         map.pairs[&original] = &made;
         copied.push_back({const_cast<Component*>(&original), &made});
     }
-    for (const Transform* child : from.children()) copy_tree(child->game_object(), &to, scene, map, copied);
+    for (const Transform* child : from.children())
+        copy_tree(child->game_object(), &to, scene, map, copied);
     return target;
 }
 
-GameObject& instantiate_impl(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation) {
+GameObject& instantiate_impl(const GameObject& original, Transform* parent, const Vec3* position,
+                             const Quat* rotation) {
     Engine& e = engine();
     Scene& scene = e.scene();
     CopyMap map;
@@ -86,21 +88,31 @@ GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation
     return instantiate_impl(original, parent, &position, &rotation);
 }
 
-void destroy(GameObject& object, float delay_seconds) { object.scene().engine().destroy(object, delay_seconds); }
+void destroy(GameObject& object, float delay_seconds) {
+    object.scene().engine().destroy(object, delay_seconds);
+}
 
-GameObject* find_with_tag(std::string_view tag) { return engine().scene().find_with_tag(tag); }
-void find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out) { engine().scene().find_all_with_tag(tag, out); }
-GameObject* find_object(std::string_view name) { return engine().scene().find(name); }
+GameObject* find_with_tag(std::string_view tag) {
+    return engine().scene().find_with_tag(tag);
+}
+void find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out) {
+    engine().scene().find_all_with_tag(tag, out);
+}
+GameObject* find_object(std::string_view name) {
+    return engine().scene().find(name);
+}
 
 namespace detail {
-Component& corresponding_component(const GameObject& original_root, GameObject& copy_root, const Component& in_original) {
+Component& corresponding_component(const GameObject& original_root, GameObject& copy_root,
+                                   const Component& in_original) {
     // Walk the same path of child indices in both trees, then take the same component index.
     std::vector<int> path;
     for (const Transform* t = &in_original.transform(); t != &original_root.transform(); t = t->parent()) {
         path.push_back(t->sibling_index());
     }
     Transform* target = &copy_root.transform();
-    for (auto it = path.rbegin(); it != path.rend(); ++it) target = target->child(*it);
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        target = target->child(*it);
     const auto& source_components = in_original.game_object().components();
     for (std::size_t i = 0; i < source_components.size(); ++i) {
         if (source_components[i].get() == &in_original) return *target->game_object().components()[i];

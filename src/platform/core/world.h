@@ -15,7 +15,8 @@ namespace platform {
 // pose under `parent` (or its world pose with no parent); a given pose is world, even with a parent.
 // Awake and on_enable of an active copy run inside the call.
 GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                        Transform* parent = nullptr);
 
 // The copy's component that corresponds to `component` of the template.
 template <class C>
@@ -30,7 +31,8 @@ void find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out);
 GameObject* find_object(std::string_view name);
 
 namespace detail {
-Component& corresponding_component(const GameObject& original_root, GameObject& copy_root, const Component& in_original);
+Component& corresponding_component(const GameObject& original_root, GameObject& copy_root,
+                                   const Component& in_original);
 }
 
 template <class C>

@@ -46,7 +46,9 @@ bool Input::button_pressed_this_step(std::string_view name) const {
     return c && c->step_press_visible;
 }
 
-bool Input::mouse_button_up(int button) const { return button_up(mouse_slot(button)); }
+bool Input::mouse_button_up(int button) const {
+    return button_up(mouse_slot(button));
+}
 
 void Input::set_axis(std::string_view name, float value) {
     find_or_add(name).axis_value = std::clamp(value, -1.0f, 1.0f);
@@ -66,8 +68,12 @@ void Input::release(std::string_view name) {
     c.pending_up = true;
 }
 
-void Input::press_mouse(int button) { press(mouse_slot(button)); }
-void Input::release_mouse(int button) { release(mouse_slot(button)); }
+void Input::press_mouse(int button) {
+    press(mouse_slot(button));
+}
+void Input::release_mouse(int button) {
+    release(mouse_slot(button));
+}
 
 void Input::release_all() {
     for (Control& c : controls_) {
@@ -94,6 +100,8 @@ void Input::after_physics_step() {
     }
 }
 
-Input& input() { return engine().input(); }
+Input& input() {
+    return engine().input();
+}
 
 }  // namespace platform

@@ -16,8 +16,8 @@ namespace platform {
 class Input {
 public:
     // --- reading (game code)
-    float axis(std::string_view name) const;  // [-1, 1]; 0 for unknown names and released sticks
-    bool button(std::string_view name) const;  // held
+    float axis(std::string_view name) const;        // [-1, 1]; 0 for unknown names and released sticks
+    bool button(std::string_view name) const;       // held
     bool button_down(std::string_view name) const;  // pressed this frame
     bool button_up(std::string_view name) const;    // released this frame
     bool button_pressed_this_step(std::string_view name) const;

@@ -18,9 +18,13 @@ LogSink* current_sink = &stderr_sink;
 
 }  // namespace
 
-void log(std::string_view text) { current_sink->write(LogKind::line, text); }
+void log(std::string_view text) {
+    current_sink->write(LogKind::line, text);
+}
 
-void log_warning(std::string_view text) { current_sink->write(LogKind::warning, text); }
+void log_warning(std::string_view text) {
+    current_sink->write(LogKind::warning, text);
+}
 
 LogSink* set_log_sink(LogSink* sink) {
     LogSink* previous = current_sink;

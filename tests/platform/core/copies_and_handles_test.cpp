@@ -26,13 +26,13 @@ struct Muzzle {
 class Holder : public platform::Behaviour {
     BOROUGH_COMPONENT(Holder)
 public:
-    Ref<GameObject> gun;             // a child: remapped in copies
-    Ref<Transform> world_target;     // outside: kept
-    Ref<Holder> self;                // the component itself: remapped
+    Ref<GameObject> gun;          // a child: remapped in copies
+    Ref<Transform> world_target;  // outside: kept
+    Ref<Holder> self;             // the component itself: remapped
     std::vector<Ref<Transform>> points;
-    std::vector<Muzzle> muzzles;     // records with references inside
+    std::vector<Muzzle> muzzles;  // records with references inside
     float speed = 1.0f;
-    int not_declared = 0;            // runtime state: copies start from the default
+    int not_declared = 0;  // runtime state: copies start from the default
 
     static void declare(auto& t) {
         t.field("gun", &Holder::gun);
@@ -136,7 +136,8 @@ TEST(Copies, AParentGivenWithoutAPoseKeepsTheTemplateLocalPose) {
     GameObject& copy = platform::instantiate(item, &pool.transform());
     EXPECT_EQ(copy.transform().parent(), &pool.transform());
     EXPECT_EQ(copy.transform().local_position(), Vec3(0, 1, 0));
-    GameObject& placed = platform::instantiate(item, Vec3(5, 5, 5), platform::identity_rotation(), &pool.transform());
+    GameObject& placed =
+        platform::instantiate(item, Vec3(5, 5, 5), platform::identity_rotation(), &pool.transform());
     EXPECT_EQ(placed.transform().position(), Vec3(5, 5, 5)) << "a given pose is world, even with a parent";
 }
 

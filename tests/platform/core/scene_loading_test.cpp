@@ -42,8 +42,8 @@ TEST(SceneLoading, SwitchesAtTheEndOfTheFrameDroppingTheOldScenesWork) {
     EXPECT_EQ(world.scene().name(), "Menu") << "never inside the call";
     world.step();
     EXPECT_EQ(world.scene().name(), "first");
-    const Journal expected_start{"menu.update", "menu.late_update", "menu.on_disable", "menu.on_destroy",
-                                 "city.awake", "city.on_enable"};
+    const Journal expected_start{"menu.update",     "menu.late_update", "menu.on_disable",
+                                 "menu.on_destroy", "city.awake",       "city.on_enable"};
     std::erase_if(journal, [](const std::string& line) { return line.ends_with("fixed_update"); });
     EXPECT_EQ(journal, expected_start);
     EXPECT_EQ(world.engine().pending_invoke_count("OFF"), 0) << "the old scene's delayed calls are dropped";

@@ -204,7 +204,8 @@ TEST(Routines, WaitScaledSecondsAndFramesAndStopOnDeactivationOnly) {
 TEST(Routines, ManyInstancesRunAtOnceAndAFrameWaitNeverResumesInTheSameFrame) {
     TestWorld world;
     Ticker& t = make_ticker(world);
-    for (int i = 0; i < 3; ++i) t.start_routine("blink");
+    for (int i = 0; i < 3; ++i)
+        t.start_routine("blink");
     EXPECT_EQ(t.blinks, 3);
     t.start_routine(t.count_frames());
     EXPECT_EQ(t.frames_seen, 0);

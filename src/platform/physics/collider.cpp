@@ -1,0 +1,133 @@
+#include "platform/physics/collider.h"
+
+#include <atomic>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/detail/world_impl.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/primitive_colliders.h"
+
+namespace platform {
+namespace {
+std::atomic<std::uint64_t> next_collider_id{1};
+}
+
+Collider::Collider() : id_(next_collider_id.fetch_add(1, std::memory_order_relaxed)) {}
+
+Collider::~Collider() {
+    if (world_) world_->remove_collider(*this);
+}
+
+void Collider::set_is_trigger(bool trigger) {
+    if (trigger == is_trigger_) return;
+    is_trigger_ = trigger;
+    shape_changed();
+}
+
+RigidBody* Collider::attached_rigid_body() const {
+    return runtime_ ? runtime_->body : nullptr;
+}
+
+Bounds Collider::bounds() const {
+    if (!world_ || !runtime_ || !runtime_->shape)
+        return Bounds{game_object().transform().position(), Vec3(0.0f)};
+    return detail::WorldImpl::bounds_of(*this);
+}
+
+void Collider::on_enable() {
+    if (PhysicsWorld* world = PhysicsWorld::of(*this)) world->add_collider(*this);
+}
+
+void Collider::on_disable() {
+    if (world_) world_->remove_collider(*this);
+}
+
+void Collider::shape_changed() {
+    if (world_) world_->rebuild_collider(*this);
+}
+
+// ------------------------------------------------------------------------------------ primitives
+
+void SphereCollider::set_radius(float radius) {
+    radius_ = radius > 0.0f ? radius : 0.0f;
+    shape_changed();
+}
+
+void SphereCollider::set_center(Vec3 center) {
+    center_ = center;
+    shape_changed();
+}
+
+ShapeSpec SphereCollider::shape_spec() const {
+    ShapeSpec shape;
+    shape.kind = ShapeSpec::Kind::sphere;
+    shape.center = center_;
+    shape.radius = radius_;
+    return shape;
+}
+
+void CapsuleCollider::set_radius(float radius) {
+    radius_ = radius > 0.0f ? radius : 0.0f;
+    shape_changed();
+}
+
+void CapsuleCollider::set_height(float height) {
+    height_ = height > 0.0f ? height : 0.0f;
+    shape_changed();
+}
+
+void CapsuleCollider::set_center(Vec3 center) {
+    center_ = center;
+    shape_changed();
+}
+
+void CapsuleCollider::set_direction(int axis) {
+    if (axis < 0 || axis > 2) return;
+    direction_ = axis;
+    shape_changed();
+}
+
+ShapeSpec CapsuleCollider::shape_spec() const {
+    ShapeSpec shape;
+    shape.kind = ShapeSpec::Kind::capsule;
+    shape.center = center_;
+    shape.radius = radius_;
+    shape.height = height_;
+    shape.direction = direction_;
+    return shape;
+}
+
+void BoxCollider::set_size(Vec3 size) {
+    size_ = glm::max(size, Vec3(0.0f));
+    shape_changed();
+}
+
+void BoxCollider::set_center(Vec3 center) {
+    center_ = center;
+    shape_changed();
+}
+
+ShapeSpec BoxCollider::shape_spec() const {
+    ShapeSpec shape;
+    shape.kind = ShapeSpec::Kind::box;
+    shape.center = center_;
+    shape.size = size_;
+    return shape;
+}
+
+void MeshCollider::set_mesh(std::vector<Vec3> vertices, std::vector<int> indices) {
+    vertices_ = std::move(vertices);
+    indices_ = std::move(indices);
+    shape_changed();
+}
+
+ShapeSpec MeshCollider::shape_spec() const {
+    ShapeSpec shape;
+    shape.kind = ShapeSpec::Kind::mesh;
+    shape.vertices = &vertices_;
+    shape.indices = &indices_;
+    return shape;
+}
+
+}  // namespace platform

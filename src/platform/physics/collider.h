@@ -1,0 +1,78 @@
+#pragma once
+// Colliders give an object a collision shape. A collider belongs to the nearest rigid body on its
+// object or an ancestor (several colliders under one body form that body's compound shape; a
+// descendant with its own body is separate); without one it is static geometry. Disabled colliders and
+// colliders of inactive objects take part in nothing: no queries, no contacts, no triggers.
+//
+// Shape sizes are local and scaled by the object's lossy scale when the shape is built: on enabling,
+// on a setter, or when the collider changes body. A child collider's offset from its body is read at
+// the same moments.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/geometry.h"
+#include "platform/math/types.h"
+
+namespace platform {
+
+class PhysicsWorld;
+class RigidBody;
+
+namespace detail {
+struct ColliderRuntime;
+struct WorldImpl;
+}  // namespace detail
+
+// A plain description of a collider's shape, turned into a physics shape by the world.
+struct ShapeSpec {
+    enum class Kind { sphere, capsule, box, mesh };
+    Kind kind = Kind::sphere;
+    Vec3 center{0.0f};  // local offset of the shape from the object
+    float radius = 0.5f;
+    float height = 2.0f;                          // capsule: total length including both caps
+    int direction = 1;                            // capsule axis: 0 = X, 1 = Y, 2 = Z
+    Vec3 size{1.0f};                              // box: full size per axis
+    const std::vector<Vec3>* vertices = nullptr;  // mesh
+    const std::vector<int>* indices = nullptr;    // mesh: three per triangle
+};
+
+class Collider : public Behaviour {
+public:
+    Collider();
+    ~Collider() override;
+
+    bool is_trigger() const { return is_trigger_; }
+    void set_is_trigger(bool trigger);
+
+    // The body this collider moves with, or null for static geometry (and when no physics world runs).
+    RigidBody* attached_rigid_body() const;
+    // World axis-aligned bounds; an empty box at the object's position when not in a physics world.
+    Bounds bounds() const;
+    // Creation sequence number: the stable order of overlap results.
+    std::uint64_t collider_id() const { return id_; }
+
+    virtual ShapeSpec shape_spec() const = 0;
+
+    void on_enable() override;
+    void on_disable() override;
+
+    static void declare(auto& t) { t.field("is_trigger", &Collider::is_trigger_); }
+
+protected:
+    // Subclasses call this after a shape parameter changed, so the physics shape is rebuilt at once.
+    void shape_changed();
+
+private:
+    friend class PhysicsWorld;
+    friend struct detail::WorldImpl;
+
+    bool is_trigger_ = false;
+    std::uint64_t id_ = 0;
+    PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<detail::ColliderRuntime> runtime_;
+};
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+#pragma once
+// Internal to the physics folder: the Bullet side of PhysicsWorld. Only this folder's .cpp files
+// include it; game code never sees Bullet.
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+
+namespace platform::detail {
+
+inline btVector3 to_bt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 from_bt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion to_bt(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat from_bt(const btQuaternion& q) {
+    return quat_xyzw(q.x(), q.y(), q.z(), q.w());
+}
+inline btTransform to_bt(Vec3 position, Quat rotation) {
+    return btTransform(to_bt(rotation), to_bt(position));
+}
+
+// What a Bullet collision object stands for; its user pointer.
+struct Participant {
+    Collider* collider = nullptr;  // set for a collider with its own collision object
+    RigidBody* body = nullptr;     // the body object, or the body a standalone collider moves with
+};
+
+struct ColliderRuntime {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;  // the triangle view a mesh shape reads
+    std::unique_ptr<btCollisionObject> object;         // standalone colliders only
+    Participant participant;
+    RigidBody* body = nullptr;  // attached body, or null for static geometry
+    int child_index = -1;       // slot in the body's compound; -1 for a standalone collider
+    Vec3 last_position{0.0f};   // standalone: the pose last given to the simulation
+    Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct BodyRuntime {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    Participant participant;
+    std::vector<Collider*> members;  // every attached collider, compound children and triggers
+    LayerMask child_layers = 0;      // layers of the compound children
+    Vec3 last_position{0.0f};        // the object pose last written to or read from the transform
+    Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    int depth = 0;  // hierarchy depth: poses are written parents first
+    bool in_world = false;
+    bool dirty = false;  // mass properties and broadphase entry to refresh before the next use
+};
+
+// A contact as Bullet reports it for the pair (a, b) of a PairRecord.
+struct RawContact {
+    Vec3 on_a{0.0f};
+    Vec3 on_b{0.0f};
+    Vec3 normal_b_to_a{0.0f};
+    float separation = 0.0f;
+};
+
+// One collider pair that overlaps (trigger) or touches (collision) after a step.
+struct PairRecord {
+    std::uint64_t key = 0;  // (smaller id << 32) | larger id
+    Collider* a = nullptr;  // the smaller id
+    Collider* b = nullptr;
+    bool trigger = false;
+    bool announced = false;  // its enter has been delivered
+    int contact_count = 0;
+    std::array<RawContact, Collision::k_max_contacts> contacts{};
+};
+
+struct PendingEvent {
+    enum class Kind { trigger_enter, trigger_exit, collision_enter };
+    Kind kind = Kind::trigger_enter;
+    std::uint64_t key = 0;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    int contact_count = 0;
+    std::array<RawContact, Collision::k_max_contacts> contacts{};
+};
+
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(WorldImpl& impl) : impl_(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+private:
+    WorldImpl& impl_;
+};
+
+struct WorldImpl {
+    explicit WorldImpl(PhysicsWorld& owner);
+    ~WorldImpl();
+
+    PhysicsWorld& owner;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    PairFilter filter{*this};
+
+    std::vector<Collider*> colliders;   // every collider in the world
+    std::vector<Collider*> standalone;  // colliders with their own collision object
+    std::vector<RigidBody*> bodies;     // parents before children
+    std::vector<RigidBody*> dirty_bodies;
+    std::vector<Joint*> joints;
+
+    std::vector<PairRecord> pairs;  // sorted by key
+    std::vector<PairRecord> scratch_pairs;
+    std::vector<PendingEvent> events;
+    std::vector<Collider*> overlap_scratch;
+    btAlignedObjectArray<const btDbvtNode*> query_stack;  // broadphase walk of overlap queries
+    bool unloading = false;
+    int dispatch_depth = 0;
+
+    // --- registration (physics_world.cpp)
+    void attach(Collider& collider);
+    void detach(Collider& collider);
+    RigidBody* nearest_body(const Collider& collider, const RigidBody* excluded) const;
+    void mark_dirty(RigidBody& body);
+    void flush();
+    void refresh_body(RigidBody& body);
+    void readd(btCollisionObject& object);
+    void update_child_transforms(RigidBody& body);
+    btTransform collider_local_to_body(const Collider& collider, const RigidBody& body) const;
+    btTransform body_world_transform(const RigidBody& body) const;
+    void try_make_joints();
+    void unmake_joints_of(RigidBody& body);
+
+    // --- filtering
+    LayerMask layers_of(const Participant& p) const;
+    bool masks_collide(LayerMask a, LayerMask b) const;
+    bool pair_allowed(const Participant& a, const Participant& b) const;
+    static Collider* collider_of(const btCollisionObject* object, int child_index);
+    static Bounds bounds_of(const Collider& collider);
+    static ColliderRuntime& runtime(const Collider& collider) { return *collider.runtime_; }
+    static BodyRuntime& runtime(const RigidBody& body) { return *body.runtime_; }
+    bool query_accepts(const Collider& collider, LayerMask mask, bool hit_triggers) const;
+
+    // --- contact reports (contact_reports.cpp)
+    void gather_pairs();
+    void diff_pairs();
+    void dispatch_events();
+    void collider_leaving(Collider& collider);
+    PairRecord* find_pair(std::uint64_t key);
+    void deliver_trigger(Collider& receiver, Collider& other, bool enter);
+    void deliver_collision(Collider& receiver, Collider& other, const PendingEvent& event,
+                           bool receiver_is_a);
+};
+
+std::unique_ptr<btCollisionShape> make_shape(const Collider& collider, ColliderRuntime& runtime);
+
+}  // namespace platform::detail

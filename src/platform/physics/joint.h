@@ -1,0 +1,80 @@
+#pragma once
+// Joints between two bodies for ragdolls. A joint sits on the object of one bone body and links it to
+// `connected_body` (a parent bone). Anchor and axes are in the joint object's local space; the joint
+// is made when both bodies are in the world and is remade after either leaves and comes back. Joined
+// bodies do not collide with each other.
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/math/types.h"
+
+namespace platform {
+
+class PhysicsWorld;
+class RigidBody;
+
+namespace detail {
+struct WorldImpl;
+}
+
+class Joint : public Component {
+public:
+    Joint();
+    ~Joint() override;
+
+    Ref<RigidBody> connected_body;
+    Vec3 anchor{0.0f};                  // pivot, local to this object
+    Vec3 axis{1.0f, 0.0f, 0.0f};        // twist axis (cone-twist) or hinge axis, local
+    Vec3 swing_axis{0.0f, 1.0f, 0.0f};  // second axis of the joint frame, local
+
+    // Rebuilds the joint after its data changed.
+    void refresh();
+
+    void on_enable() override;
+    void on_disable() override;
+
+    static void declare(auto& t) {
+        t.field("connected_body", &Joint::connected_body);
+        t.field("anchor", &Joint::anchor);
+        t.field("axis", &Joint::axis);
+        t.field("swing_axis", &Joint::swing_axis);
+    }
+
+private:
+    friend class PhysicsWorld;
+    friend struct detail::WorldImpl;
+    PhysicsWorld* world_ = nullptr;
+    void* constraint_ = nullptr;  // owned by the world while the joint is made
+};
+
+// Swing limited to a cone around `axis`, twist about it (shoulders, hips, neck). Degrees.
+class ConeTwistJoint final : public Joint {
+    BOROUGH_COMPONENT(ConeTwistJoint)
+public:
+    float swing1_limit = 45.0f;  // about axis x swing_axis
+    float swing2_limit = 45.0f;  // about swing_axis
+    float twist_limit = 30.0f;   // +- about axis
+
+    static void declare(auto& t) {
+        Joint::declare(t);
+        t.field("swing1_limit", &ConeTwistJoint::swing1_limit);
+        t.field("swing2_limit", &ConeTwistJoint::swing2_limit);
+        t.field("twist_limit", &ConeTwistJoint::twist_limit);
+    }
+};
+
+// Rotation about `axis` only (knees, elbows). Degrees; no limit when min >= max.
+class HingeJoint final : public Joint {
+    BOROUGH_COMPONENT(HingeJoint)
+public:
+    float min_angle = -90.0f;
+    float max_angle = 0.0f;
+
+    static void declare(auto& t) {
+        Joint::declare(t);
+        t.field("min_angle", &HingeJoint::min_angle);
+        t.field("max_angle", &HingeJoint::max_angle);
+    }
+};
+
+}  // namespace platform

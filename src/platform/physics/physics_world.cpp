@@ -1,0 +1,623 @@
+// The physics world: Bullet set-up, registration of colliders, bodies and joints, and the step.
+
+#include "platform/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/detail/world_impl.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigid_body.h"
+
+namespace platform {
+namespace detail {
+namespace {
+
+// Compound children of one body may sit on different layers, so the layer matrix is also checked per
+// child pair. Shapes of other Bullet worlds carry no collider and are let through.
+bool child_pair_allowed(const btCollisionShape* shape0, const btCollisionShape* shape1) {
+    const auto* a = static_cast<const Collider*>(shape0->getUserPointer());
+    const auto* b = static_cast<const Collider*>(shape1->getUserPointer());
+    if (!a || !b) return true;
+    const PhysicsWorld* world = PhysicsWorld::of(*a);
+    return !world || world->settings().layers_collide(a->game_object().layer(), b->game_object().layer());
+}
+
+int hierarchy_depth(const Transform& transform) {
+    int depth = 0;
+    for (const Transform* t = transform.parent(); t; t = t->parent())
+        ++depth;
+    return depth;
+}
+
+// Drag per second as Bullet's per-second damping factor: v * (1 - d)^t equals v * exp(-drag * t).
+float damping_from_drag(float drag) {
+    return drag > 0.0f ? 1.0f - std::exp(-drag) : 0.0f;
+}
+
+btMatrix3x3 basis_from_axes(Vec3 primary, Vec3 secondary, int primary_column) {
+    Vec3 x = glm::length(primary) > 1e-6f ? glm::normalize(primary) : Vec3(1, 0, 0);
+    Vec3 y = secondary - x * glm::dot(secondary, x);
+    if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) - x * x.y : Vec3(1, 0, 0) - x * x.x;
+    y = glm::normalize(y);
+    Vec3 z = glm::cross(x, y);
+    if (primary_column == 2) {  // hinge: Bullet turns about the frame's Z axis
+        const Vec3 hinge = x;
+        x = y;
+        y = glm::cross(hinge, x);
+        z = hinge;
+    }
+    return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+}
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    const auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+    const auto* p0 = static_cast<const Participant*>(o0->getUserPointer());
+    const auto* p1 = static_cast<const Participant*>(o1->getUserPointer());
+    if (!p0 || !p1) return false;
+    return impl_.pair_allowed(*p0, *p1);
+}
+
+WorldImpl::WorldImpl(PhysicsWorld& world_owner) : owner(world_owner) {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    // Kinematic triggers meeting static volumes are wanted pairs, not a mistake worth a console line.
+    dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() |
+                                   btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
+    world->getPairCache()->setOverlapFilterCallback(&filter);
+    // Static geometry sleeps and keeps its bounds; only what moves is updated each step.
+    world->setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = &child_pair_allowed;
+    gCompoundCompoundChildShapePairCallback = &child_pair_allowed;
+}
+
+WorldImpl::~WorldImpl() {
+    for (Joint* joint : joints) {
+        if (auto* c = static_cast<btTypedConstraint*>(joint->constraint_)) {
+            world->removeConstraint(c);
+            delete c;
+        }
+        joint->constraint_ = nullptr;
+        joint->world_ = nullptr;
+    }
+    for (Collider* collider : colliders) {
+        ColliderRuntime& rt = *collider->runtime_;
+        if (rt.object) world->removeCollisionObject(rt.object.get());
+        collider->runtime_.reset();
+        collider->world_ = nullptr;
+    }
+    for (RigidBody* body : bodies) {
+        BodyRuntime& rt = *body->runtime_;
+        if (rt.body->getBroadphaseHandle()) world->removeRigidBody(rt.body.get());
+        body->runtime_.reset();
+        body->world_ = nullptr;
+    }
+}
+
+// ------------------------------------------------------------------------------------- filtering
+
+LayerMask WorldImpl::layers_of(const Participant& p) const {
+    if (p.collider) return LayerMask{1} << p.collider->game_object().layer();
+    return p.body ? p.body->runtime_->child_layers : 0;
+}
+
+bool WorldImpl::masks_collide(LayerMask a, LayerMask b) const {
+    const auto& matrix = owner.settings().collision_matrix;
+    for (int layer = 0; layer < k_layer_count && a; ++layer, a >>= 1) {
+        if ((a & 1u) && (matrix[layer] & b)) return true;
+    }
+    return false;
+}
+
+bool WorldImpl::pair_allowed(const Participant& a, const Participant& b) const {
+    if (a.body && a.body == b.body) return false;  // a body's own colliders never meet
+    const bool a_trigger = a.collider && a.collider->is_trigger();
+    const bool b_trigger = b.collider && b.collider->is_trigger();
+    if (a_trigger || b_trigger) {
+        if (!a.body && !b.body) return false;  // static volumes only notice things that move
+    } else {
+        const bool a_dynamic = a.body && !a.body->is_kinematic();
+        const bool b_dynamic = b.body && !b.body->is_kinematic();
+        if (!a_dynamic && !b_dynamic) return false;
+    }
+    return masks_collide(layers_of(a), layers_of(b));
+}
+
+Collider* WorldImpl::collider_of(const btCollisionObject* object, int child_index) {
+    const auto* p = static_cast<const Participant*>(object->getUserPointer());
+    if (!p) return nullptr;
+    if (p->collider) return p->collider;
+    if (!p->body || !p->body->runtime_) return nullptr;
+    const btCompoundShape& compound = *p->body->runtime_->compound;
+    if (child_index < 0 || child_index >= compound.getNumChildShapes()) return nullptr;
+    return static_cast<Collider*>(compound.getChildShape(child_index)->getUserPointer());
+}
+
+Bounds WorldImpl::bounds_of(const Collider& collider) {
+    const ColliderRuntime& rt = *collider.runtime_;
+    btTransform pose;
+    if (rt.object) {
+        pose = rt.object->getWorldTransform();
+    } else {
+        const BodyRuntime& br = *rt.body->runtime_;
+        pose = br.body->getWorldTransform() * br.compound->getChildTransform(rt.child_index);
+    }
+    btVector3 min, max;
+    rt.shape->getAabb(pose, min, max);
+    return Bounds::from_min_max(from_bt(min), from_bt(max));
+}
+
+bool WorldImpl::query_accepts(const Collider& collider, LayerMask mask, bool hit_triggers) const {
+    if (collider.is_trigger() && !hit_triggers) return false;
+    return (mask >> collider.game_object().layer()) & 1u;
+}
+
+// ---------------------------------------------------------------------------------- registration
+
+RigidBody* WorldImpl::nearest_body(const Collider& collider, const RigidBody* excluded) const {
+    for (const Transform* t = &collider.game_object().transform(); t; t = t->parent()) {
+        RigidBody* body = t->game_object().get_component<RigidBody>();
+        if (body && body != excluded && body->world_ == &owner && body->runtime_ &&
+            body->runtime_->in_world) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
+btTransform WorldImpl::body_world_transform(const RigidBody& body) const {
+    const Transform& t = body.game_object().transform();
+    const Quat rotation = t.rotation();
+    return to_bt(t.position() + rotation * body.center_of_mass(), rotation);
+}
+
+btTransform WorldImpl::collider_local_to_body(const Collider& collider, const RigidBody& body) const {
+    const Transform& t = collider.game_object().transform();
+    const btTransform world_pose(to_bt(t.rotation()), to_bt(t.transform_point(collider.shape_spec().center)));
+    return body_world_transform(body).inverse() * world_pose;
+}
+
+void WorldImpl::attach(Collider& collider) {
+    if (!collider.runtime_) collider.runtime_ = std::make_unique<ColliderRuntime>();
+    ColliderRuntime& rt = *collider.runtime_;
+    RigidBody* body = nearest_body(collider, nullptr);
+    rt.body = body;
+    rt.shape = make_shape(collider, rt);
+    if (body) body->runtime_->members.push_back(&collider);
+    if (body && !collider.is_trigger()) {
+        BodyRuntime& br = *body->runtime_;
+        br.compound->addChildShape(collider_local_to_body(collider, *body), rt.shape.get());
+        rt.child_index = br.compound->getNumChildShapes() - 1;
+        mark_dirty(*body);
+        return;
+    }
+    // Static geometry and triggers get their own collision object: triggers must not push anything,
+    // which a compound child cannot express.
+    rt.child_index = -1;
+    rt.participant = Participant{&collider, body};
+    rt.object = std::make_unique<btCollisionObject>();
+    rt.object->setCollisionShape(rt.shape.get());
+    rt.object->setUserPointer(&rt.participant);
+    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rt.object->setCollisionFlags(flags);
+    const Transform& t = collider.game_object().transform();
+    rt.last_position = t.position();
+    rt.last_rotation = t.rotation();
+    rt.object->setWorldTransform(to_bt(t.transform_point(collider.shape_spec().center), rt.last_rotation));
+    // Volumes riding on a body stay awake so a sleeping neighbour still meets them.
+    rt.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    world->addCollisionObject(rt.object.get());
+    standalone.push_back(&collider);
+}
+
+void WorldImpl::detach(Collider& collider) {
+    if (!collider.runtime_) return;
+    ColliderRuntime& rt = *collider.runtime_;
+    if (rt.object) {
+        world->removeCollisionObject(rt.object.get());
+        rt.object.reset();
+        std::erase(standalone, &collider);
+    } else if (rt.body && rt.child_index >= 0) {
+        BodyRuntime& br = *rt.body->runtime_;
+        btCompoundShape& compound = *br.compound;
+        compound.removeChildShapeByIndex(rt.child_index);
+        // The last child moved into the freed slot.
+        if (rt.child_index < compound.getNumChildShapes()) {
+            auto* moved = static_cast<Collider*>(compound.getChildShape(rt.child_index)->getUserPointer());
+            moved->runtime_->child_index = rt.child_index;
+        }
+        mark_dirty(*rt.body);
+    }
+    if (rt.body) std::erase(rt.body->runtime_->members, &collider);
+    rt.body = nullptr;
+    rt.child_index = -1;
+    rt.shape.reset();
+    rt.mesh.reset();
+}
+
+void WorldImpl::mark_dirty(RigidBody& body) {
+    BodyRuntime& br = *body.runtime_;
+    if (br.dirty) return;
+    br.dirty = true;
+    dirty_bodies.push_back(&body);
+}
+
+void WorldImpl::flush() {
+    if (dirty_bodies.empty()) return;
+    for (std::size_t i = 0; i < dirty_bodies.size(); ++i)
+        refresh_body(*dirty_bodies[i]);
+    dirty_bodies.clear();
+    try_make_joints();
+}
+
+void WorldImpl::refresh_body(RigidBody& body) {
+    BodyRuntime& br = *body.runtime_;
+    br.dirty = false;
+    btRigidBody& b = *br.body;
+    btCompoundShape& compound = *br.compound;
+    br.child_layers = 0;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const auto* c = static_cast<const Collider*>(compound.getChildShape(i)->getUserPointer());
+        br.child_layers |= LayerMask{1} << c->game_object().layer();
+    }
+    compound.recalculateLocalAabb();
+    if (b.getBroadphaseHandle()) world->removeRigidBody(&b);
+
+    if (body.is_kinematic()) {
+        b.setMassProps(0.0f, btVector3(0, 0, 0));
+        b.setCollisionFlags((b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT));
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (compound.getNumChildShapes() > 0) compound.calculateLocalInertia(body.mass(), inertia);
+        b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setMassProps(body.mass(), inertia);
+        b.forceActivationState(ACTIVE_TAG);
+        b.setDeactivationTime(0.0f);
+    }
+    b.updateInertiaTensor();
+    b.setDamping(damping_from_drag(body.drag()), damping_from_drag(body.angular_drag()));
+    b.setAngularFactor(btVector3(body.freeze_rotation_x() ? 0.0f : 1.0f,
+                                 body.freeze_rotation_y() ? 0.0f : 1.0f,
+                                 body.freeze_rotation_z() ? 0.0f : 1.0f));
+    if (body.use_gravity()) {
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(to_bt(owner.settings().gravity));
+    } else {
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(btVector3(0, 0, 0));
+    }
+    b.setWorldTransform(body_world_transform(body));
+    b.setInterpolationWorldTransform(b.getWorldTransform());
+    const Transform& t = body.game_object().transform();
+    br.last_position = t.position();
+    br.last_rotation = t.rotation();
+    world->addRigidBody(&b);
+}
+
+void WorldImpl::update_child_transforms(RigidBody& body) {
+    btCompoundShape& compound = *body.runtime_->compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const auto* c = static_cast<const Collider*>(compound.getChildShape(i)->getUserPointer());
+        compound.updateChildTransform(i, collider_local_to_body(*c, body), false);
+    }
+    mark_dirty(body);
+}
+
+void WorldImpl::readd(btCollisionObject& object) {
+    if (!object.getBroadphaseHandle()) return;
+    world->removeCollisionObject(&object);
+    world->addCollisionObject(&object);
+}
+
+void WorldImpl::try_make_joints() {
+    for (Joint* joint : joints) {
+        if (joint->constraint_) continue;
+        RigidBody* own = joint->get_component<RigidBody>();
+        RigidBody* other = joint->connected_body.get();
+        const auto ready = [this](RigidBody* b) {
+            return b && b->world_ == &owner && b->runtime_ && b->runtime_->in_world && !b->runtime_->dirty;
+        };
+        if (own == other || !ready(own) || !ready(other)) continue;
+        const Transform& t = joint->game_object().transform();
+        const bool hinge = dynamic_cast<HingeJoint*>(joint) != nullptr;
+        btTransform joint_world(
+            btMatrix3x3(to_bt(t.rotation())) * basis_from_axes(joint->axis, joint->swing_axis, hinge ? 2 : 0),
+            to_bt(t.transform_point(joint->anchor)));
+        btRigidBody& a = *own->runtime_->body;
+        btRigidBody& b = *other->runtime_->body;
+        const btTransform frame_a = a.getWorldTransform().inverse() * joint_world;
+        const btTransform frame_b = b.getWorldTransform().inverse() * joint_world;
+        btTypedConstraint* constraint = nullptr;
+        if (auto* cone = dynamic_cast<ConeTwistJoint*>(joint)) {
+            auto* c = new btConeTwistConstraint(a, b, frame_a, frame_b);
+            c->setLimit(cone->swing1_limit * k_deg_to_rad, cone->swing2_limit * k_deg_to_rad,
+                        cone->twist_limit * k_deg_to_rad);
+            constraint = c;
+        } else if (auto* h = dynamic_cast<HingeJoint*>(joint)) {
+            auto* c = new btHingeConstraint(a, b, frame_a, frame_b);
+            if (h->min_angle < h->max_angle)
+                c->setLimit(h->min_angle * k_deg_to_rad, h->max_angle * k_deg_to_rad);
+            constraint = c;
+        }
+        if (!constraint) continue;
+        world->addConstraint(constraint, true);
+        joint->constraint_ = constraint;
+    }
+}
+
+void WorldImpl::unmake_joints_of(RigidBody& body) {
+    if (!body.runtime_) return;
+    const btRigidBody* b = body.runtime_->body.get();
+    for (Joint* joint : joints) {
+        auto* c = static_cast<btTypedConstraint*>(joint->constraint_);
+        if (!c || (&c->getRigidBodyA() != b && &c->getRigidBodyB() != b)) continue;
+        world->removeConstraint(c);
+        delete c;
+        joint->constraint_ = nullptr;
+    }
+}
+
+}  // namespace detail
+
+// ------------------------------------------------------------------------------------ PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
+    : engine_(engine), settings_(settings), impl_(std::make_unique<detail::WorldImpl>(*this)) {
+    impl_->world->setGravity(detail::to_bt(settings_.gravity));
+    engine_.add_system(*this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    engine_.remove_system(*this);
+    impl_.reset();
+}
+
+PhysicsWorld* PhysicsWorld::of(const Component& component) {
+    return component.game_object().scene().engine().find_system<PhysicsWorld>();
+}
+
+void PhysicsWorld::set_gravity(Vec3 gravity) {
+    settings_.gravity = gravity;
+    impl_->world->setGravity(detail::to_bt(gravity));
+    for (RigidBody* body : impl_->bodies) {
+        if (body->use_gravity()) body->runtime_->body->setGravity(detail::to_bt(gravity));
+    }
+}
+
+void PhysicsWorld::set_layer_collision(int layer_a, int layer_b, bool collide) {
+    settings_.set_layer_collision(layer_a, layer_b, collide);
+    for (Collider* c : impl_->standalone)
+        impl_->readd(*c->runtime_->object);
+    for (RigidBody* body : impl_->bodies)
+        impl_->mark_dirty(*body);
+}
+
+int PhysicsWorld::body_count() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::collider_count() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+
+void PhysicsWorld::add_collider(Collider& collider) {
+    if (collider.world_ == this) return;
+    collider.world_ = this;
+    impl_->colliders.push_back(&collider);
+    impl_->attach(collider);
+}
+
+void PhysicsWorld::remove_collider(Collider& collider) {
+    if (collider.world_ != this) return;
+    impl_->collider_leaving(collider);
+    impl_->detach(collider);
+    std::erase(impl_->colliders, &collider);
+    collider.world_ = nullptr;
+}
+
+void PhysicsWorld::rebuild_collider(Collider& collider) {
+    if (collider.world_ != this) return;
+    impl_->detach(collider);
+    impl_->attach(collider);
+}
+
+void PhysicsWorld::add_body(RigidBody& body) {
+    if (body.world_ == this) return;
+    body.world_ = this;
+    if (!body.runtime_) {
+        body.runtime_ = std::make_unique<detail::BodyRuntime>();
+        detail::BodyRuntime& br = *body.runtime_;
+        // No child tree: bodies have a few children, and the tree's queries allocate a stack per call.
+        br.compound = std::make_unique<btCompoundShape>(false);
+        btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, br.compound.get());
+        br.body = std::make_unique<btRigidBody>(info);
+        br.participant = detail::Participant{nullptr, &body};
+        br.body->setUserPointer(&br.participant);
+        // Slow bodies settle sooner than Bullet's defaults (0.8 m/s, 1 rad/s) would let them move.
+        br.body->setSleepingThresholds(0.1f, 0.1f);
+    }
+    detail::BodyRuntime& br = *body.runtime_;
+    br.in_world = true;
+    br.depth = detail::hierarchy_depth(body.game_object().transform());
+    auto& bodies = impl_->bodies;
+    const auto at =
+        std::upper_bound(bodies.begin(), bodies.end(), br.depth,
+                         [](int depth, const RigidBody* b) { return depth < b->runtime_->depth; });
+    bodies.insert(at, &body);
+    impl_->mark_dirty(body);
+    // Colliders below this body that belonged to an outer body (or none) now belong to it.
+    std::vector<Collider*> below;
+    body.game_object().get_components_in_children<Collider>(below, false);
+    for (Collider* c : below) {
+        if (c->world_ != this || !c->runtime_ || c->runtime_->body == &body) continue;
+        if (impl_->nearest_body(*c, nullptr) != &body) continue;
+        impl_->detach(*c);
+        impl_->attach(*c);
+    }
+}
+
+void PhysicsWorld::remove_body(RigidBody& body) {
+    if (body.world_ != this) return;
+    detail::BodyRuntime& br = *body.runtime_;
+    impl_->unmake_joints_of(body);
+    const std::vector<Collider*> members = br.members;
+    for (Collider* c : members)
+        impl_->detach(*c);
+    if (br.body->getBroadphaseHandle()) impl_->world->removeRigidBody(br.body.get());
+    br.in_world = false;
+    br.dirty = false;
+    std::erase(impl_->bodies, &body);
+    std::erase(impl_->dirty_bodies, &body);
+    body.world_ = nullptr;
+    for (Collider* c : members) {
+        if (c->world_ == this) impl_->attach(*c);
+    }
+}
+
+void PhysicsWorld::body_settings_changed(RigidBody& body) {
+    if (body.world_ != this) return;
+    impl_->update_child_transforms(body);
+}
+
+void PhysicsWorld::add_joint(Joint& joint) {
+    if (joint.world_ == this) return;
+    joint.world_ = this;
+    impl_->joints.push_back(&joint);
+    impl_->flush();
+    impl_->try_make_joints();
+}
+
+void PhysicsWorld::remove_joint(Joint& joint) {
+    if (joint.world_ != this) return;
+    if (auto* c = static_cast<btTypedConstraint*>(joint.constraint_)) {
+        impl_->world->removeConstraint(c);
+        delete c;
+    }
+    joint.constraint_ = nullptr;
+    joint.world_ = nullptr;
+    std::erase(impl_->joints, &joint);
+}
+
+void PhysicsWorld::object_layer_changed(GameObject& object) {
+    for (const auto& component : object.components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (!c || c->world_ != this || !c->runtime_) continue;
+        if (c->runtime_->object) {
+            impl_->readd(*c->runtime_->object);
+        } else if (c->runtime_->body) {
+            impl_->mark_dirty(*c->runtime_->body);
+        }
+    }
+}
+
+void PhysicsWorld::scene_unloading(Scene&) {
+    // Tearing a scene down is not gameplay: nobody hears exits for colliders going away with it.
+    impl_->unloading = true;
+    impl_->pairs.clear();
+    impl_->events.clear();
+}
+
+void PhysicsWorld::scene_loaded(Scene&) {
+    impl_->unloading = false;
+}
+
+// ------------------------------------------------------------------------------------------ the step
+
+void PhysicsWorld::fixed_step(float step_seconds) {
+    detail::WorldImpl& w = *impl_;
+    w.unloading = false;
+    w.flush();
+
+    for (RigidBody* body : w.bodies) {
+        detail::BodyRuntime& br = *body->runtime_;
+        btRigidBody& b = *br.body;
+        const Transform& t = body->game_object().transform();
+        const Vec3 position = t.position();
+        const Quat rotation = t.rotation();
+        if (body->is_kinematic()) {
+            // Bullet derives the pushing velocity from the previous pose to this one.
+            b.setWorldTransform(detail::to_bt(position + rotation * body->center_of_mass(), rotation));
+        } else {
+            if (position != br.last_position || rotation != br.last_rotation) {
+                const btTransform pose =
+                    detail::to_bt(position + rotation * body->center_of_mass(), rotation);
+                b.setWorldTransform(pose);
+                b.setInterpolationWorldTransform(pose);
+                b.activate(true);
+                w.world->updateSingleAabb(&b);
+            }
+            const Vec3 delta_v = body->pending_delta_v_ + body->pending_acceleration_ * step_seconds;
+            const Vec3 angular_factor = detail::from_bt(b.getAngularFactor());
+            const Vec3 delta_w =
+                (body->pending_delta_w_ + body->pending_angular_acceleration_ * step_seconds +
+                 detail::from_bt(b.getInvInertiaTensorWorld() *
+                                 detail::to_bt(body->pending_angular_impulse_))) *
+                angular_factor;
+            const bool pushed = delta_v != Vec3(0.0f) || delta_w != Vec3(0.0f) ||
+                                body->pending_force_ != Vec3(0.0f) || body->pending_torque_ != Vec3(0.0f);
+            if (pushed) {
+                b.activate(true);
+                b.setLinearVelocity(b.getLinearVelocity() + detail::to_bt(delta_v));
+                b.setAngularVelocity(b.getAngularVelocity() + detail::to_bt(delta_w));
+                b.applyCentralForce(detail::to_bt(body->pending_force_));
+                b.applyTorque(detail::to_bt(body->pending_torque_));
+            }
+        }
+        br.last_position = position;
+        br.last_rotation = rotation;
+        body->pending_force_ = body->pending_acceleration_ = body->pending_delta_v_ = Vec3(0.0f);
+        body->pending_torque_ = body->pending_angular_acceleration_ = Vec3(0.0f);
+        body->pending_angular_impulse_ = body->pending_delta_w_ = Vec3(0.0f);
+    }
+    for (Collider* c : w.standalone) {
+        detail::ColliderRuntime& rt = *c->runtime_;
+        const Transform& t = c->game_object().transform();
+        const Vec3 position = t.position();
+        const Quat rotation = t.rotation();
+        if (position == rt.last_position && rotation == rt.last_rotation) continue;
+        rt.last_position = position;
+        rt.last_rotation = rotation;
+        rt.object->setWorldTransform(detail::to_bt(t.transform_point(c->shape_spec().center), rotation));
+        w.world->updateSingleAabb(rt.object.get());
+    }
+
+    // One step of exactly the engine's length: Bullet's own sub-stepping stays off.
+    w.world->stepSimulation(step_seconds, 0);
+    ++step_count_;
+
+    for (RigidBody* body : w.bodies) {
+        if (body->is_kinematic()) continue;
+        detail::BodyRuntime& br = *body->runtime_;
+        const btRigidBody& b = *br.body;
+        if (!b.isActive()) continue;
+        const btTransform& pose = b.getWorldTransform();
+        const Quat rotation = glm::normalize(detail::from_bt(pose.getRotation()));
+        Transform& t = body->game_object().transform();
+        t.set_position_and_rotation(detail::from_bt(pose.getOrigin()) - rotation * body->center_of_mass(),
+                                    rotation);
+        br.last_position = t.position();
+        br.last_rotation = t.rotation();
+    }
+
+    w.gather_pairs();
+    w.diff_pairs();
+    w.dispatch_events();
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#pragma once
+// The physics world: one per engine, added to it on construction. It owns the simulation of every
+// enabled collider and body, runs one simulation step per engine physics step (never its own
+// sub-steps), writes body poses back, and then reports triggers and collisions.
+//
+// Queries see colliders as of the last step, plus every collider and body enabled, disabled or
+// changed since (those apply at once). Layer changes apply at once to queries and contacts.
+// Queries allocate nothing once warm: results go to caller buffers, scratch lists are reused.
+
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/layers.h"
+#include "platform/math/types.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace platform {
+
+class Collider;
+class Engine;
+class Joint;
+class RigidBody;
+
+namespace detail {
+struct WorldImpl;
+}
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    explicit PhysicsWorld(Engine& engine, PhysicsSettings settings = {});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    const PhysicsSettings& settings() const { return settings_; }
+    void set_gravity(Vec3 gravity);
+    void set_queries_hit_triggers(bool hit) { settings_.queries_hit_triggers = hit; }
+    void set_not_queried_by_default(LayerMask layers) { settings_.not_queried_by_default = layers; }
+    // Re-filters existing contacts at once.
+    void set_layer_collision(int layer_a, int layer_b, bool collide);
+    LayerMask default_query_mask() const { return settings_.default_query_mask(); }
+
+    // --- queries (no mask: the default query mask). Direction need not be unit; a zero direction hits
+    // nothing. max_distance may be infinite. Rays and casts skip colliders that contain their origin
+    // (for casts: that the sphere overlaps at its start); overlaps report them.
+    bool raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
+                 std::optional<LayerMask> mask = std::nullopt,
+                 QueryTriggers triggers = QueryTriggers::use_global);
+    // Every collider on the ray, one hit each (its nearest), unsorted; returns the number written.
+    int raycast_all(Vec3 origin, Vec3 direction, float max_distance, std::span<RaycastHit> hits,
+                    std::optional<LayerMask> mask = std::nullopt,
+                    QueryTriggers triggers = QueryTriggers::use_global);
+    bool sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance, RaycastHit& hit,
+                     std::optional<LayerMask> mask = std::nullopt,
+                     QueryTriggers triggers = QueryTriggers::use_global);
+    int sphere_cast_all(Vec3 origin, float radius, Vec3 direction, float max_distance,
+                        std::span<RaycastHit> hits, std::optional<LayerMask> mask = std::nullopt,
+                        QueryTriggers triggers = QueryTriggers::use_global);
+    // Colliders touching the sphere, in creation order (stable between runs); returns the number written.
+    int overlap_sphere(Vec3 centre, float radius, std::span<Collider*> out,
+                       std::optional<LayerMask> mask = std::nullopt,
+                       QueryTriggers triggers = QueryTriggers::use_global);
+
+    // --- inspection
+    int body_count() const;
+    int collider_count() const;
+    // Number of simulation steps taken; each engine physics step makes exactly one.
+    long long step_count() const { return step_count_; }
+
+    // --- engine hooks
+    void fixed_step(float step_seconds) override;
+    void object_layer_changed(GameObject& object) override;
+    void scene_unloading(Scene& scene) override;
+    void scene_loaded(Scene& scene) override;
+
+    // --- used by colliders, bodies and joints (not by game code)
+    void add_collider(Collider& collider);
+    void remove_collider(Collider& collider);
+    void rebuild_collider(Collider& collider);
+    void add_body(RigidBody& body);
+    void remove_body(RigidBody& body);
+    void body_settings_changed(RigidBody& body);
+    void add_joint(Joint& joint);
+    void remove_joint(Joint& joint);
+    // The world of the engine the component's scene belongs to, or null.
+    static PhysicsWorld* of(const class Component& component);
+
+private:
+    friend struct detail::WorldImpl;
+    Engine& engine_;
+    PhysicsSettings settings_;
+    long long step_count_ = 0;
+    std::unique_ptr<detail::WorldImpl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,361 @@
+// Ray casts, sphere casts and sphere overlaps on top of Bullet's queries. Bullet reports triggers and
+// every layer, and reports shapes a query starts inside; the layer mask, the trigger rule and the
+// "skip what contains the origin" rule are applied here. Nothing here allocates once warm: the
+// broadphase walk uses a kept stack and results go to caller buffers.
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/detail/world_impl.h"
+
+namespace platform {
+namespace detail {
+namespace {
+
+// Infinite rays are clipped to 100 km: far beyond any city, and a float cannot place a hit further.
+constexpr float k_max_query_distance = 100000.0f;
+
+struct QueryFilter {
+    const WorldImpl* impl = nullptr;
+    LayerMask mask = k_all_layers;
+    bool triggers = true;
+
+    bool accepts_object(const btCollisionObject* object) const {
+        const auto* p = static_cast<const Participant*>(object->getUserPointer());
+        if (!p) return false;
+        if (p->collider) return impl->query_accepts(*p->collider, mask, triggers);
+        return p->body && (WorldImpl::runtime(*p->body).child_layers & mask) != 0;
+    }
+    bool accepts(const Collider* collider) const {
+        return collider && impl->query_accepts(*collider, mask, triggers);
+    }
+};
+
+btTransform shape_world_transform(const Collider& collider) {
+    const ColliderRuntime& rt = WorldImpl::runtime(collider);
+    if (rt.object) return rt.object->getWorldTransform();
+    const BodyRuntime& br = WorldImpl::runtime(*rt.body);
+    return br.body->getWorldTransform() * br.compound->getChildTransform(rt.child_index);
+}
+
+// Whether a sphere (radius 0: a point) at `centre` touches the collider's shape. Meshes have no inside.
+bool shape_overlaps_sphere(const Collider& collider, const btVector3& centre, float radius) {
+    const btCollisionShape* shape = WorldImpl::runtime(collider).shape.get();
+    const btVector3 local = shape_world_transform(collider).invXform(centre);
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape*>(shape)->getRadius() + radius;
+            return local.length2() <= r * r;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const int axis = capsule->getUpAxis();
+            btVector3 on_axis(0, 0, 0);
+            on_axis[axis] = btClamped(local[axis], -capsule->getHalfHeight(), capsule->getHalfHeight());
+            const float r = capsule->getRadius() + radius;
+            return (local - on_axis).length2() <= r * r;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            btVector3 nearest = local;
+            for (int i = 0; i < 3; ++i)
+                nearest[i] = btClamped(local[i], -half[i], half[i]);
+            return (local - nearest).length2() <= radius * radius;
+        }
+        default:
+            return false;
+    }
+}
+
+void fill_hit(RaycastHit& hit, Collider* collider, Vec3 point, btVector3 normal, float distance) {
+    hit.collider = collider;
+    hit.point = point;
+    hit.normal = normal.length2() > 0.0f ? from_bt(normal.normalized()) : Vec3(0.0f);
+    hit.distance = distance;
+}
+
+// One hit per collider (its nearest) in `out`; returns the hit count.
+int keep_hit(std::span<RaycastHit> out, int count, const RaycastHit& hit) {
+    for (int i = 0; i < count; ++i) {
+        if (out[i].collider != hit.collider) continue;
+        if (hit.distance < out[i].distance) out[i] = hit;
+        return count;
+    }
+    if (count < static_cast<int>(out.size())) out[count++] = hit;
+    return count;
+}
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f};  // unit
+    float length = 0.0f;
+    bool all = false;
+    RaycastHit best;
+    bool found = false;
+    std::span<RaycastHit> out;
+    int count = 0;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = WorldImpl::collider_of(r.m_collisionObject, child);
+        if (!filter.accepts(collider)) return m_closestHitFraction;
+        if (shape_overlaps_sphere(*collider, to_bt(origin), 0.0f)) return m_closestHitFraction;
+        const btVector3 normal =
+            normal_in_world ? r.m_hitNormalLocal
+                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const float distance = r.m_hitFraction * length;
+        RaycastHit hit;
+        fill_hit(hit, collider, origin + direction * distance, normal, distance);
+        if (all) {
+            count = keep_hit(out, count, hit);
+            return m_closestHitFraction;
+        }
+        if (!found || distance < best.distance) {
+            best = hit;
+            found = true;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    QueryFilter filter;
+    btVector3 origin{0, 0, 0};
+    float radius = 0.0f;
+    float length = 0.0f;
+    bool all = false;
+    RaycastHit best;
+    bool found = false;
+    std::span<RaycastHit> out;
+    int count = 0;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = WorldImpl::collider_of(r.m_hitCollisionObject, child);
+        if (!filter.accepts(collider)) return m_closestHitFraction;
+        // A cast ignores what its sphere overlaps at the start. Meshes have no inside, so a triangle
+        // touched at the very start is skipped by its zero travel instead.
+        if (shape_overlaps_sphere(*collider, origin, radius)) return m_closestHitFraction;
+        if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
+        const btVector3 normal =
+            normal_in_world ? r.m_hitNormalLocal
+                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RaycastHit hit;
+        fill_hit(hit, collider, from_bt(r.m_hitPointLocal), normal, r.m_hitFraction * length);
+        if (all) {
+            count = keep_hit(out, count, hit);
+            return m_closestHitFraction;
+        }
+        if (!found || hit.distance < best.distance) {
+            best = hit;
+            found = true;
+            m_closestHitFraction = r.m_hitFraction;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+// Records whether a pair test found real overlap; the points themselves are not needed.
+struct TouchResult final : btManifoldResult {
+    bool touching = false;
+    TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btManifoldResult(a, b) {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth <= 0.0f) touching = true;
+    }
+};
+
+// Broadphase leaves whose bounds touch the probe's, gathered with a kept stack, then tested shape by
+// shape (compound children one at a time: Bullet's compound pair test allocates its child lists).
+struct LeafCollector final : btDbvt::ICollide {
+    WorldImpl* impl = nullptr;
+    QueryFilter filter;
+    const btCollisionObjectWrapper* probe = nullptr;
+    std::vector<Collider*>* found = nullptr;
+
+    void Process(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* p = static_cast<const Participant*>(object->getUserPointer());
+        if (!p || !filter.accepts_object(object)) return;
+        if (p->collider) {
+            test(*p->collider, object->getCollisionShape(), object, object->getWorldTransform(), -1);
+            return;
+        }
+        const btCompoundShape& compound = *WorldImpl::runtime(*p->body).compound;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            test(*static_cast<Collider*>(compound.getChildShape(i)->getUserPointer()),
+                 compound.getChildShape(i), object,
+                 object->getWorldTransform() * compound.getChildTransform(i), i);
+        }
+    }
+
+    void test(Collider& collider, const btCollisionShape* shape, const btCollisionObject* object,
+              const btTransform& pose, int child) {
+        if (!filter.accepts(&collider)) return;
+        if (std::find(found->begin(), found->end(), &collider) != found->end()) return;
+        const btCollisionObjectWrapper other(nullptr, shape, object, pose, -1, child);
+        btCollisionDispatcher& dispatcher = *impl->dispatcher;
+        btCollisionAlgorithm* algorithm =
+            dispatcher.findAlgorithm(probe, &other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algorithm) return;
+        TouchResult result(probe, &other);
+        algorithm->processCollision(probe, &other, impl->world->getDispatchInfo(), &result);
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+        if (result.touching) found->push_back(&collider);
+    }
+};
+
+bool usable_direction(Vec3 direction, Vec3& unit) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !std::isfinite(len)) return false;
+    unit = direction / len;
+    return true;
+}
+
+float clip_distance(float max_distance) {
+    if (std::isnan(max_distance)) return 0.0f;
+    return std::min(max_distance, k_max_query_distance);
+}
+
+}  // namespace
+
+}  // namespace detail
+
+namespace {
+
+detail::QueryFilter make_filter(const detail::WorldImpl& impl, const PhysicsSettings& settings,
+                                std::optional<LayerMask> mask, QueryTriggers triggers) {
+    detail::QueryFilter filter;
+    filter.impl = &impl;
+    filter.mask = mask ? *mask : settings.default_query_mask();
+    filter.triggers = triggers == QueryTriggers::use_global ? settings.queries_hit_triggers
+                                                            : triggers == QueryTriggers::collide;
+    return filter;
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
+                           std::optional<LayerMask> mask, QueryTriggers triggers) {
+    Vec3 unit;
+    const float length = detail::clip_distance(max_distance);
+    if (!detail::usable_direction(direction, unit) || !(length > 0.0f)) return false;
+    impl_->flush();
+    detail::RayCallback cb;
+    cb.filter = make_filter(*impl_, settings_, mask, triggers);
+    cb.origin = origin;
+    cb.direction = unit;
+    cb.length = length;
+    impl_->world->rayTest(detail::to_bt(origin), detail::to_bt(origin + unit * length), cb);
+    if (!cb.found) return false;
+    hit = cb.best;
+    return true;
+}
+
+int PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance, std::span<RaycastHit> hits,
+                              std::optional<LayerMask> mask, QueryTriggers triggers) {
+    Vec3 unit;
+    const float length = detail::clip_distance(max_distance);
+    if (hits.empty() || !detail::usable_direction(direction, unit) || !(length > 0.0f)) return 0;
+    impl_->flush();
+    detail::RayCallback cb;
+    cb.filter = make_filter(*impl_, settings_, mask, triggers);
+    cb.origin = origin;
+    cb.direction = unit;
+    cb.length = length;
+    cb.all = true;
+    cb.out = hits;
+    impl_->world->rayTest(detail::to_bt(origin), detail::to_bt(origin + unit * length), cb);
+    return cb.count;
+}
+
+namespace {
+
+int sweep(detail::WorldImpl& impl, detail::SweepCallback& cb, Vec3 origin, float radius, Vec3 unit,
+          float length) {
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), detail::to_bt(origin));
+    const btTransform to(btQuaternion::getIdentity(), detail::to_bt(origin + unit * length));
+    cb.origin = detail::to_bt(origin);
+    cb.radius = radius;
+    cb.length = length;
+    impl.world->convexSweepTest(&sphere, from, to, cb, 0.0f);
+    return cb.count;
+}
+
+}  // namespace
+
+bool PhysicsWorld::sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance, RaycastHit& hit,
+                               std::optional<LayerMask> mask, QueryTriggers triggers) {
+    Vec3 unit;
+    const float length = detail::clip_distance(max_distance);
+    if (!detail::usable_direction(direction, unit) || !(length > 0.0f) || !(radius >= 0.0f)) return false;
+    impl_->flush();
+    detail::SweepCallback cb;
+    cb.filter = make_filter(*impl_, settings_, mask, triggers);
+    sweep(*impl_, cb, origin, radius, unit, length);
+    if (!cb.found) return false;
+    hit = cb.best;
+    return true;
+}
+
+int PhysicsWorld::sphere_cast_all(Vec3 origin, float radius, Vec3 direction, float max_distance,
+                                  std::span<RaycastHit> hits, std::optional<LayerMask> mask,
+                                  QueryTriggers triggers) {
+    Vec3 unit;
+    const float length = detail::clip_distance(max_distance);
+    if (hits.empty() || !detail::usable_direction(direction, unit) || !(length > 0.0f) || !(radius >= 0.0f))
+        return 0;
+    impl_->flush();
+    detail::SweepCallback cb;
+    cb.filter = make_filter(*impl_, settings_, mask, triggers);
+    cb.all = true;
+    cb.out = hits;
+    return sweep(*impl_, cb, origin, radius, unit, length);
+}
+
+int PhysicsWorld::overlap_sphere(Vec3 centre, float radius, std::span<Collider*> out,
+                                 std::optional<LayerMask> mask, QueryTriggers triggers) {
+    if (out.empty() || !(radius >= 0.0f) || !std::isfinite(radius)) return 0;
+    impl_->flush();
+    detail::WorldImpl& w = *impl_;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::to_bt(centre)));
+    const btCollisionObjectWrapper probe_wrap(nullptr, &sphere, &probe, probe.getWorldTransform(), -1, -1);
+    w.overlap_scratch.clear();
+    detail::LeafCollector collector;
+    collector.impl = &w;
+    collector.filter = make_filter(w, settings_, mask, triggers);
+    collector.probe = &probe_wrap;
+    collector.found = &w.overlap_scratch;
+    btVector3 min, max;
+    sphere.getAabb(probe.getWorldTransform(), min, max);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
+    for (btDbvt& set : w.broadphase->m_sets)
+        set.collideTVNoStackAlloc(set.m_root, volume, w.query_stack, collector);
+    std::sort(w.overlap_scratch.begin(), w.overlap_scratch.end(),
+              [](const Collider* a, const Collider* b) { return a->collider_id() < b->collider_id(); });
+    const int count = static_cast<int>(std::min(w.overlap_scratch.size(), out.size()));
+    std::copy_n(w.overlap_scratch.begin(), count, out.begin());
+    return count;
+}
+
+}  // namespace platform

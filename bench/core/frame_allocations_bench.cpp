@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "counting_allocator.h"
+
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -15,7 +15,6 @@
 
 namespace {
 
-std::atomic<long long> allocation_count{0};
 
 class Worker : public platform::Behaviour {
     BOROUGH_COMPONENT(Worker)
@@ -70,13 +69,13 @@ void frame_loop(benchmark::State& state) {
     for (int i = 0; i < 240; ++i)
         engine.step(1.0f / 60.0f);  // warm: pools, lists, frames
 
-    const long long before = allocation_count.load();
+    const long long before = bench_support::allocation_count();
     long long frames = 0;
     for (auto _ : state) {
         engine.step(1.0f / 60.0f);
         ++frames;
     }
-    const long long allocations = allocation_count.load() - before;
+    const long long allocations = bench_support::allocation_count() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["behaviours"] = static_cast<double>(engine.behaviour_count());
 }
@@ -85,16 +84,3 @@ void frame_loop(benchmark::State& state) {
 
 BENCHMARK(frame_loop)->Arg(100)->Arg(1000)->Arg(5000);
 BENCHMARK_MAIN();
-
-// Counting allocator for this program only.
-void* operator new(std::size_t size) {
-    allocation_count.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

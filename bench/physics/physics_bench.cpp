@@ -3,6 +3,8 @@
 // Also counts heap allocations per query (operator new and Bullet's own allocator).
 
 #include <benchmark/benchmark.h>
+
+#include "counting_allocator.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -20,10 +22,9 @@
 
 namespace {
 
-std::atomic<long long> allocation_count{0};
 
 void* counting_bullet_alloc(size_t size) {
-    allocation_count.fetch_add(1, std::memory_order_relaxed);
+    bench_support::count_allocation();
     return std::malloc(size);
 }
 void counting_bullet_free(void* p) {
@@ -222,7 +223,7 @@ void query_allocations(benchmark::State& state) {
     };
     for (int i = 0; i < 100; ++i)
         run(i);  // warm the scratch lists
-    const long long before = allocation_count.load();
+    const long long before = bench_support::allocation_count();
     long long queries = 0;
     int i = 0;
     for (auto _ : state) {
@@ -230,7 +231,7 @@ void query_allocations(benchmark::State& state) {
         ++queries;
     }
     state.counters["allocs_per_query"] =
-        static_cast<double>(allocation_count.load() - before) / static_cast<double>(queries);
+        static_cast<double>(bench_support::allocation_count() - before) / static_cast<double>(queries);
 }
 
 }  // namespace
@@ -246,17 +247,4 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
-}
-
-// Counting allocator for this program only.
-void* operator new(std::size_t size) {
-    allocation_count.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
 }

@@ -403,6 +403,25 @@ void Animator::fire_crossed_events(int layer, const AnimationClip& clip, float f
     }
 }
 
+namespace {
+// Integer parameters compare exactly; float ones as written in the controller (no tolerance).
+template <class T>
+bool compare(ConditionMode mode, T value, T threshold) {
+    switch (mode) {
+        case ConditionMode::greater:
+            return value > threshold;
+        case ConditionMode::less:
+            return value < threshold;
+        case ConditionMode::equals:
+            return value == threshold;
+        case ConditionMode::not_equals:
+            return value != threshold;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 bool Animator::condition_holds(const TransitionCondition& condition) const {
     const AnimatorParameterValue& value = values_[static_cast<std::size_t>(condition.parameter)];
     const AnimatorParameterType type = bound_->parameters[static_cast<std::size_t>(condition.parameter)].type;
@@ -415,35 +434,9 @@ bool Animator::condition_holds(const TransitionCondition& condition) const {
             break;
     }
     if (type == AnimatorParameterType::integer) {
-        const int v = value.int_value;
-        const int t = condition.int_threshold;
-        switch (condition.mode) {
-            case ConditionMode::greater:
-                return v > t;
-            case ConditionMode::less:
-                return v < t;
-            case ConditionMode::equals:
-                return v == t;
-            case ConditionMode::not_equals:
-                return v != t;
-            default:
-                return false;
-        }
+        return compare(condition.mode, value.int_value, condition.int_threshold);
     }
-    const float v = value.float_value;
-    const float t = condition.threshold;
-    switch (condition.mode) {
-        case ConditionMode::greater:
-            return v > t;
-        case ConditionMode::less:
-            return v < t;
-        case ConditionMode::equals:
-            return v == t;
-        case ConditionMode::not_equals:
-            return v != t;
-        default:
-            return false;
-    }
+    return compare(condition.mode, value.float_value, condition.threshold);
 }
 
 const AnimatorTransition* Animator::pick_transition(int layer, bool ignore_exit_time) const {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/log/log_text.h"
 #include "save/detail/nrbf_layout.h"
-#include "save/detail/quoted.h"
 #include "save/nrbf_codec.h"
 
 namespace save {
@@ -112,7 +112,8 @@ bool read_members_and_values(StreamReader& in, std::span<const MemberLayout> mem
         std::string name;
         if (!in.lps(name)) return false;
         if (name != member.name) {
-            return in.fail_at(at, "member name is " + quoted(name) + ", expected " + quoted(member.name));
+            return in.fail_at(at, "member name is " + platform::quoted_for_log(name) + ", expected " +
+                                      platform::quoted_for_log(member.name));
         }
     }
     for (const MemberLayout& member : members) {
@@ -120,7 +121,7 @@ bool read_members_and_values(StreamReader& in, std::span<const MemberLayout> mem
         std::uint8_t binary_type = 0;
         if (!in.u8(binary_type)) return false;
         if (binary_type != binary_type_primitive) {
-            return in.fail_at(at, "member " + quoted(member.name) + " has binary type " +
+            return in.fail_at(at, "member " + platform::quoted_for_log(member.name) + " has binary type " +
                                       std::to_string(binary_type) + ", expected 0 (primitive)");
         }
     }
@@ -129,7 +130,7 @@ bool read_members_and_values(StreamReader& in, std::span<const MemberLayout> mem
         std::uint8_t primitive = 0;
         if (!in.u8(primitive)) return false;
         if (primitive != member.primitive_type) {
-            return in.fail_at(at, "member " + quoted(member.name) + " has primitive type " +
+            return in.fail_at(at, "member " + platform::quoted_for_log(member.name) + " has primitive type " +
                                       std::to_string(primitive) + ", expected " +
                                       std::to_string(member.primitive_type));
         }
@@ -142,15 +143,15 @@ bool read_members_and_values(StreamReader& in, std::span<const MemberLayout> mem
             std::uint8_t flag = 0;
             if (!in.u8(flag)) return false;
             if (flag > 1) {
-                return in.fail_at(at, quoted(members[i].name) + " is " + std::to_string(flag) +
-                                          ", a Boolean must be 0 or 1");
+                return in.fail_at(at, platform::quoted_for_log(members[i].name) + " is " +
+                                          std::to_string(flag) + ", a Boolean must be 0 or 1");
             }
             values[i] = flag;
         } else {
             if (!in.i32(values[i])) return false;
             if (values_non_negative && values[i] < 0) {
-                return in.fail_at(at, quoted(members[i].name) + " is " + std::to_string(values[i]) +
-                                          ", must not be negative");
+                return in.fail_at(at, platform::quoted_for_log(members[i].name) + " is " +
+                                          std::to_string(values[i]) + ", must not be negative");
             }
         }
     }
@@ -183,7 +184,8 @@ bool decode_stream(StreamReader& in, DecodedRecord& out) {
         if (!read_members_and_values(in, mission_members, out.library_id, false, values)) return false;
         out.value = mission_from(values);
     } else {
-        return in.fail_at(class_at, "class " + quoted(class_name) + " is not a save record");
+        return in.fail_at(class_at,
+                          "class " + platform::quoted_for_log(class_name) + " is not a save record");
     }
 
     if (!expect_record_type(in, record_type::message_end, "the message end")) return false;

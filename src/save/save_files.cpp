@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/log/log_text.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/game_files.h"
-#include "save/detail/quoted.h"
 #include "save/nrbf_codec.h"
 
 namespace save {
@@ -28,8 +28,8 @@ std::unordered_map<std::string, std::vector<std::uint8_t>>& known_contents() {
 std::optional<std::filesystem::path> path_or_log(std::string_view name, std::string_view operation) {
     std::optional<std::filesystem::path> path = save_file_path(name);
     if (!path) {
-        platform::log_warning("save: " + std::string(operation) + " skipped for " + detail::quoted(name) +
-                              ": not a single safe file name");
+        platform::log_warning("save: " + std::string(operation) + " skipped for " +
+                              platform::quoted_for_log(name) + ": not a single safe file name");
     }
     return path;
 }

@@ -6,11 +6,11 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <thread>
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/log/log_text.h"
 
 extern char** environ;
 
@@ -25,27 +25,8 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// The address as it may appear in a log line: control and non-ASCII bytes as \xNN, cut at 200 bytes,
-// so a hostile address cannot forge or flood log lines.
-std::string printable(std::string_view address) {
-    constexpr std::size_t k_limit = 200;
-    std::string out;
-    for (std::size_t i = 0; i < address.size() && i < k_limit; ++i) {
-        const auto byte = static_cast<unsigned char>(address[i]);
-        if (byte < 0x20 || byte >= 0x7f || byte == '\\') {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += static_cast<char>(byte);
-        }
-    }
-    if (address.size() > k_limit) out += "...";
-    return out;
-}
-
 void refuse(std::string_view address, std::string_view why) {
-    log("links: refused \"" + printable(address) + "\": " + std::string(why));
+    log("links: refused " + quoted_for_log(address, 200) + ": " + std::string(why));
 }
 
 }  // namespace

@@ -88,16 +88,33 @@ int keep_hit(std::span<RaycastHit> out, int count, const RaycastHit& hit) {
     return count;
 }
 
-struct RayCallback final : btCollisionWorld::RayResultCallback {
-    QueryFilter filter;
-    Vec3 origin{0.0f};
-    Vec3 direction{0.0f};  // unit
-    float length = 0.0f;
+// What a ray or a cast keeps: every collider's nearest hit, or only the nearest of all.
+struct HitCollector {
     bool all = false;
     RaycastHit best;
     bool found = false;
     std::span<RaycastHit> out;
     int count = 0;
+
+    // True when `hit` became the nearest so far (the caller then narrows the query).
+    bool take(const RaycastHit& hit) {
+        if (all) {
+            count = keep_hit(out, count, hit);
+            return false;
+        }
+        if (found && hit.distance >= best.distance) return false;
+        best = hit;
+        found = true;
+        return true;
+    }
+};
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f};  // unit
+    float length = 0.0f;
+    HitCollector hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -114,13 +131,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         const float distance = r.m_hitFraction * length;
         RaycastHit hit;
         fill_hit(hit, collider, origin + direction * distance, normal, distance);
-        if (all) {
-            count = keep_hit(out, count, hit);
-            return m_closestHitFraction;
-        }
-        if (!found || distance < best.distance) {
-            best = hit;
-            found = true;
+        if (hits.take(hit)) {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
         }
@@ -133,11 +144,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     btVector3 origin{0, 0, 0};
     float radius = 0.0f;
     float length = 0.0f;
-    bool all = false;
-    RaycastHit best;
-    bool found = false;
-    std::span<RaycastHit> out;
-    int count = 0;
+    HitCollector hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -156,15 +163,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit hit;
         fill_hit(hit, collider, from_bt(r.m_hitPointLocal), normal, r.m_hitFraction * length);
-        if (all) {
-            count = keep_hit(out, count, hit);
-            return m_closestHitFraction;
-        }
-        if (!found || hit.distance < best.distance) {
-            best = hit;
-            found = true;
-            m_closestHitFraction = r.m_hitFraction;
-        }
+        if (hits.take(hit)) m_closestHitFraction = r.m_hitFraction;
         return m_closestHitFraction;
     }
 };
@@ -263,8 +262,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, Rayc
     cb.direction = unit;
     cb.length = length;
     impl_->world->rayTest(detail::to_bt(origin), detail::to_bt(origin + unit * length), cb);
-    if (!cb.found) return false;
-    hit = cb.best;
+    if (!cb.hits.found) return false;
+    hit = cb.hits.best;
     return true;
 }
 
@@ -279,10 +278,10 @@ int PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance, s
     cb.origin = origin;
     cb.direction = unit;
     cb.length = length;
-    cb.all = true;
-    cb.out = hits;
+    cb.hits.all = true;
+    cb.hits.out = hits;
     impl_->world->rayTest(detail::to_bt(origin), detail::to_bt(origin + unit * length), cb);
-    return cb.count;
+    return cb.hits.count;
 }
 
 namespace {
@@ -296,7 +295,7 @@ int sweep(detail::WorldImpl& impl, detail::SweepCallback& cb, Vec3 origin, float
     cb.radius = radius;
     cb.length = length;
     impl.world->convexSweepTest(&sphere, from, to, cb, 0.0f);
-    return cb.count;
+    return cb.hits.count;
 }
 
 }  // namespace
@@ -310,8 +309,8 @@ bool PhysicsWorld::sphere_cast(Vec3 origin, float radius, Vec3 direction, float 
     detail::SweepCallback cb;
     cb.filter = make_filter(*impl_, settings_, mask, triggers);
     sweep(*impl_, cb, origin, radius, unit, length);
-    if (!cb.found) return false;
-    hit = cb.best;
+    if (!cb.hits.found) return false;
+    hit = cb.hits.best;
     return true;
 }
 
@@ -325,8 +324,8 @@ int PhysicsWorld::sphere_cast_all(Vec3 origin, float radius, Vec3 direction, flo
     impl_->flush();
     detail::SweepCallback cb;
     cb.filter = make_filter(*impl_, settings_, mask, triggers);
-    cb.all = true;
-    cb.out = hits;
+    cb.hits.all = true;
+    cb.hits.out = hits;
     return sweep(*impl_, cb, origin, radius, unit, length);
 }
 

@@ -2,10 +2,27 @@
 
 #include <cmath>
 
+#include "platform/animation/animation_system.h"
+#include "platform/physics/physics_world.h"
+
 namespace test_support {
 
 TestWorld::TestWorld() = default;
-TestWorld::~TestWorld() = default;
+// Systems go first: they hold pointers into the engine, which unloads its scene after them.
+TestWorld::~TestWorld() {
+    animation_.reset();
+    physics_.reset();
+}
+
+platform::PhysicsWorld& TestWorld::physics() {
+    if (!physics_) physics_ = std::make_unique<platform::PhysicsWorld>(engine_);
+    return *physics_;
+}
+
+platform::AnimationSystem& TestWorld::animation() {
+    if (!animation_) animation_ = std::make_unique<platform::AnimationSystem>(engine_);
+    return *animation_;
+}
 
 platform::GameObject& TestWorld::create(std::string name, platform::Transform* parent) {
     return engine_.scene().create_object(std::move(name), parent);

@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine for tests: build small scenes from code, step frames at a fixed rate, read the log.
 
+#include <memory>
 #include <string>
 
 #include "log_capture.h"
@@ -8,6 +9,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
+
+namespace platform {
+class PhysicsWorld;
+class AnimationSystem;
+}  // namespace platform
 
 namespace test_support {
 
@@ -21,6 +27,10 @@ public:
     platform::Engine& engine() { return engine_; }
     platform::Scene& scene() { return engine_.scene(); }
     LogCapture& log() { return log_; }
+    platform::Input& input() { return engine_.input(); }
+    // Engine systems on demand, created on first use and destroyed before the engine.
+    platform::PhysicsWorld& physics();
+    platform::AnimationSystem& animation();
 
     platform::GameObject& create(std::string name, platform::Transform* parent = nullptr);
     // Steps `frames` frames of `seconds` real time each (1/60 s by default, as headless runs do).
@@ -31,6 +41,8 @@ public:
 private:
     LogCapture log_;
     platform::Engine engine_;
+    std::unique_ptr<platform::PhysicsWorld> physics_;
+    std::unique_ptr<platform::AnimationSystem> animation_;
 };
 
 }  // namespace test_support

@@ -147,11 +147,15 @@ void Engine::apply_activation(GameObject& object, bool parent_active) {
         for (EngineSystem* system : systems_)
             system->object_deactivated(object);
     }
-    // Children are walked by index: callbacks may re-parent or create objects.
+    // Children are walked by index without a copy (pools switch objects every frame): a child that
+    // leaves the list in its own callbacks (detaching itself) lets the next sibling slide into its
+    // slot, so the index only moves on when the child is still there.
     std::vector<Transform*>& children = object.transform_->children_;
-    for (std::size_t i = 0; i < children.size(); ++i) {
+    for (std::size_t i = 0; i < children.size();) {
         if (object.active_in_hierarchy_ != now) return;
-        apply_activation(children[i]->game_object(), now);
+        Transform* child = children[i];
+        apply_activation(child->game_object(), now);
+        if (i < children.size() && children[i] == child) ++i;
     }
 }
 

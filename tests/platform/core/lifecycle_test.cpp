@@ -29,7 +29,28 @@ public:
     void on_disable() override { --active_count; }
 };
 
+// Detaches itself from its parent whenever it is switched on, as effects that stay where they spawned do.
+struct SelfDetacher : platform::Behaviour {
+    BOROUGH_COMPONENT(SelfDetacher)
+public:
+    void on_enable() override { transform().set_parent(nullptr); }
+};
+
 }  // namespace
+
+TEST(Lifecycle, AChildDetachingItselfDuringActivationDoesNotHideItsNextSibling) {
+    Journal journal;
+    TestWorld world;
+    GameObject& parent = world.create("parent");
+    parent.set_active(false);
+    world.create("effect", &parent.transform()).add_component<SelfDetacher>();
+    GameObject& sibling = world.create("sibling", &parent.transform());
+    add_recorder(sibling, journal, "s");
+    parent.set_active(true);
+    EXPECT_TRUE(sibling.active_in_hierarchy());
+    EXPECT_EQ(journal, (Journal{"s.awake", "s.on_enable"}));
+    EXPECT_EQ(parent.transform().child_count(), 1);
+}
 
 TEST(Lifecycle, FirstActivationRunsAwakeThenOnEnableInsideTheCallAndStartBeforeTheFirstUpdate) {
     Journal journal;

@@ -1,0 +1,128 @@
+#include "arcade_car/arcade_scene.h"
+
+#include "arcade_car/car_cam.h"
+#include "arcade_car/car_controller.h"
+#include "platform/core/camera.h"
+#include "platform/math/rotation.h"
+#include "platform/physics/primitive_colliders.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace arcade_car {
+namespace {
+
+using platform::GameObject;
+using platform::Scene;
+using platform::Transform;
+using platform::Vec3;
+using platform::Vec4;
+
+// The car gets a layer of its own so the camera's line of sight ignores it. Game layers keep their
+// numbers; this takes the first unnamed slot from 8 up (the default layer when all are taken).
+int car_layer(platform::LayerTable& layers) {
+    constexpr const char* name = "ArcadeCar";
+    if (const int existing = layers.index(name); existing >= 0) return existing;
+    for (int layer = 8; layer < platform::k_layer_count; ++layer) {
+        if (layers.name(layer).empty() && layers.set_name(layer, name)) return layer;
+    }
+    return 0;
+}
+
+GameObject& solid_box(Scene& scene, std::string name, Vec3 position, Vec3 size, Vec4 colour) {
+    GameObject& box = scene.create_object(std::move(name));
+    box.transform().set_position(position);
+    box.transform().set_local_scale(size);
+    box.add_component<platform::BoxCollider>();
+    auto& look = box.add_component<platform::MeshRenderer>();
+    look.mesh = platform::PrimitiveMesh::box;
+    look.colour = colour;
+    return box;
+}
+
+// A wheel transform (spun about its own x axis) carrying a tyre whose cylinder axis lies along x.
+Transform& wheel(Scene& scene, std::string name, Transform& parent, Vec3 local_position) {
+    GameObject& w = scene.create_object(std::move(name), &parent);
+    w.transform().set_local_position(local_position);
+    GameObject& tyre = scene.create_object("Tyre", &w.transform());
+    tyre.transform().set_local_rotation(platform::quat_from_euler(0.0f, 0.0f, 90.0f));
+    tyre.transform().set_local_scale(Vec3(0.8f, 0.3f, 0.8f));
+    auto& look = tyre.add_component<platform::MeshRenderer>();
+    look.mesh = platform::PrimitiveMesh::cylinder;
+    look.colour = Vec4(0.1f, 0.1f, 0.1f, 1.0f);
+    return w.transform();
+}
+
+Transform& pivot(Scene& scene, std::string name, Transform& parent, Vec3 local_position) {
+    GameObject& p = scene.create_object(std::move(name), &parent);
+    p.transform().set_local_position(local_position);
+    return p.transform();
+}
+
+void build_track(Scene& scene) {
+    const Vec4 ground(0.35f, 0.37f, 0.35f, 1.0f);
+    const Vec4 block(0.7f, 0.45f, 0.2f, 1.0f);
+    solid_box(scene, "Floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(400.0f, 1.0f, 400.0f), ground);
+    solid_box(scene, "Obstacle", Vec3(12.0f, 1.0f, 60.0f), Vec3(4.0f, 2.0f, 4.0f), block);
+    solid_box(scene, "Obstacle", Vec3(-15.0f, 1.0f, 35.0f), Vec3(6.0f, 2.0f, 3.0f), block);
+    solid_box(scene, "Obstacle", Vec3(30.0f, 1.5f, 110.0f), Vec3(3.0f, 3.0f, 10.0f), block);
+    solid_box(scene, "Wall", Vec3(0.0f, 1.0f, -40.0f), Vec3(60.0f, 2.0f, 1.0f), block);
+
+    GameObject& sun = scene.create_object("Sun");
+    sun.transform().set_euler_angles(Vec3(50.0f, 30.0f, 0.0f));
+    sun.add_component<platform::Light>().kind = platform::Light::Kind::directional;
+}
+
+GameObject& build_car(Scene& scene, int layer) {
+    GameObject& car = scene.create_object("Car");
+    car.set_layer(layer);
+    // The chassis collider reaches down to the bottom of the tyres: the wheels are only visual.
+    car.transform().set_position(Vec3(0.0f, 0.75f, 0.0f));
+    auto& body = car.add_component<platform::RigidBody>();
+    body.set_mass(1200.0f);
+    body.set_drag(0.3f);
+    body.set_angular_drag(8.0f);
+    auto& chassis = car.add_component<platform::BoxCollider>();
+    chassis.set_size(Vec3(2.0f, 1.0f, 4.0f));
+    chassis.set_center(Vec3(0.0f, -0.2f, 0.0f));
+
+    GameObject& shell = scene.create_object("Body", &car.transform());
+    shell.transform().set_local_position(Vec3(0.0f, 0.1f, 0.0f));
+    shell.transform().set_local_scale(Vec3(1.9f, 0.8f, 4.0f));
+    auto& paint = shell.add_component<platform::MeshRenderer>();
+    paint.mesh = platform::PrimitiveMesh::box;
+    paint.colour = Vec4(0.8f, 0.1f, 0.1f, 1.0f);
+
+    auto& controller = car.add_component<CarController>();
+    Transform& left_pivot = pivot(scene, "LFWheelPivot", car.transform(), Vec3(-1.05f, -0.3f, 1.3f));
+    Transform& right_pivot = pivot(scene, "RFWheelPivot", car.transform(), Vec3(1.05f, -0.3f, 1.3f));
+    controller.LFWheelTransform = &left_pivot;
+    controller.RFWheelTransform = &right_pivot;
+    controller.frontleftwheel = &wheel(scene, "FrontLeftWheel", left_pivot, Vec3(0.0f));
+    controller.frontrightwheel = &wheel(scene, "FrontRightWheel", right_pivot, Vec3(0.0f));
+    controller.rearleftwheel = &wheel(scene, "RearLeftWheel", car.transform(), Vec3(-1.05f, -0.3f, -1.3f));
+    controller.rearRightwheel = &wheel(scene, "RearRightWheel", car.transform(), Vec3(1.05f, -0.3f, -1.3f));
+    return car;
+}
+
+void build_camera(Scene& scene, Transform& car) {
+    GameObject& camera = scene.create_object("MainCamera");
+    camera.set_tag("MainCamera");
+    camera.transform().set_position(car.position() + Vec3(0.0f, 3.0f, -5.0f));
+    camera.add_component<platform::Camera>();
+    auto& chase = camera.add_component<CarCam>();
+    chase.target = &car;
+    chase.lineOfSightMask = platform::LayerMask{1} << 0;  // the track and its obstacles
+}
+
+}  // namespace
+
+void register_arcade_scene(platform::Engine& engine) {
+    engine.register_scene(k_arcade_scene_name, [&engine](Scene& scene) {
+        build_track(scene);
+        GameObject& car = build_car(scene, car_layer(engine.layers()));
+        build_camera(scene, car.transform());
+    });
+}
+
+}  // namespace arcade_car

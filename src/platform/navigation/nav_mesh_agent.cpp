@@ -1,0 +1,297 @@
+#include "platform/navigation/nav_mesh_agent.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/log/log.h"
+#include "platform/math/rotation.h"
+#include "platform/math/vector.h"
+#include "platform/navigation/detail/nav_tile_cache.h"
+#include "platform/navigation/navigation_world.h"
+
+namespace platform {
+namespace detail {
+
+// Corners looked at ahead of the agent; the remaining distance past the last one is taken straight.
+inline constexpr int k_corner_count = 8;
+
+struct AgentPath {
+    dtPathCorridor corridor;
+    dtQueryFilter filter;
+    std::vector<dtPolyRef> polys;  // planning scratch, sized once
+    float corners[k_corner_count * 3] = {};
+    unsigned char corner_flags[k_corner_count] = {};
+    dtPolyRef corner_polys[k_corner_count] = {};
+    int corner_count = 0;
+};
+
+void AgentPathDeleter::operator()(AgentPath* path) const {
+    delete path;
+}
+
+}  // namespace detail
+
+namespace {
+
+const float* raw(const Vec3& v) {
+    return &v.x;
+}
+Vec3 vec(const float* p) {
+    return Vec3(p[0], p[1], p[2]);
+}
+// Detour polygon flags are 16 bits: areas 16..31 are never built, so their mask bits select nothing.
+unsigned short include_flags(NavAreaMask mask) {
+    return static_cast<unsigned short>(mask & 0xFFFFu);
+}
+// Moves further than this between two agent steps count as a teleport: attach again.
+constexpr float k_teleport_distance = 1.0f;
+
+}  // namespace
+
+NavMeshAgent::NavMeshAgent() = default;
+NavMeshAgent::~NavMeshAgent() = default;
+
+bool NavMeshAgent::has_path() const {
+    return attached_ && planned_;
+}
+
+int NavMeshAgent::corner_count() const {
+    return path_ ? path_->corner_count : 0;
+}
+Vec3 NavMeshAgent::corner(int index) const {
+    if (!path_ || index < 0 || index >= path_->corner_count) return Vec3(0.0f);
+    return vec(&path_->corners[3 * index]);
+}
+
+void NavMeshAgent::on_enable() {
+    NavigationWorld* world = NavigationWorld::of(*this);
+    if (!world) return;
+    if (!path_) {
+        // Sized once per agent, so planning and following allocate nothing.
+        path_.reset(new detail::AgentPath);
+        const int max_path = std::max(16, world->settings().max_path_polygons);
+        path_->corridor.init(max_path);
+        path_->polys.resize(static_cast<std::size_t>(max_path));
+    }
+    world->add_agent(*this);
+    warned_off_mesh_ = false;
+    attach(*world);
+}
+
+void NavMeshAgent::on_disable() {
+    detach();
+}
+
+void NavMeshAgent::detach() {
+    attached_ = false;
+    planned_ = false;
+    velocity_ = Vec3(0.0f);
+    desired_ = Vec3(0.0f);
+    remaining_ = has_destination_ ? k_infinity : 0.0f;
+    if (path_) path_->corner_count = 0;
+}
+
+bool NavMeshAgent::attach(NavigationWorld& world) {
+    if (!path_) return false;
+    world.flush_obstacles();
+    dtNavMeshQuery* query = world.tiles().query();
+    const Vec3 at = transform().position();
+    dtPolyRef ref = 0;
+    Vec3 nearest(0.0f);
+    path_->filter.setIncludeFlags(include_flags(area_mask));
+    if (query) {
+        query->findNearestPoly(raw(at), raw(world.settings().attach_search_extents), &path_->filter, &ref,
+                               &nearest.x);
+    }
+    if (ref == 0) {
+        if (!warned_off_mesh_ && world.has_mesh()) {
+            log("NavMeshAgent on '" + game_object().name() +
+                "': no navigation mesh near its position; it waits off the mesh");
+            warned_off_mesh_ = true;
+        }
+        detach();
+        return false;
+    }
+    path_->corridor.reset(ref, raw(nearest));
+    attached_ = true;
+    position_ = nearest;
+    velocity_ = Vec3(0.0f);
+    if (update_position) transform().set_position(position_);
+    written_position_ = transform().position();
+    if (has_destination_) {
+        plan(world);
+    } else {
+        refresh(world);
+    }
+    return true;
+}
+
+bool NavMeshAgent::set_destination(Vec3 target) {
+    destination_ = target;
+    has_destination_ = true;
+    NavigationWorld* world = NavigationWorld::of(*this);
+    if (!world || !is_active_and_enabled() || !path_) {
+        planned_ = false;
+        remaining_ = k_infinity;
+        desired_ = Vec3(0.0f);
+        return false;
+    }
+    if (!attached_ && !attach(*world)) return false;
+    follow_transform(*world);
+    return plan(*world);
+}
+
+void NavMeshAgent::reset_path() {
+    has_destination_ = false;
+    planned_ = false;
+    remaining_ = 0.0f;
+    desired_ = Vec3(0.0f);
+    if (path_) {
+        path_->corner_count = 0;
+        if (attached_) path_->corridor.reset(path_->corridor.getFirstPoly(), raw(position_));
+    }
+}
+
+bool NavMeshAgent::plan(NavigationWorld& world) {
+    planned_ = false;
+    path_->corner_count = 0;
+    desired_ = Vec3(0.0f);
+    remaining_ = k_infinity;
+    world.flush_obstacles();
+    dtNavMeshQuery* query = world.tiles().query();
+    if (!query || !attached_) return false;
+    dtQueryFilter& filter = path_->filter;
+    filter.setIncludeFlags(include_flags(area_mask));
+    const float* extents = raw(world.settings().attach_search_extents);
+
+    // A fresh start polygon every time: an obstacle change renumbers the polygons of its tiles, and one
+    // switched on over the agent leaves it standing next to the cut, where it is put.
+    dtPolyRef start = 0;
+    Vec3 start_pos(0.0f);
+    query->findNearestPoly(raw(position_), extents, &filter, &start, &start_pos.x);
+    if (start == 0) return false;
+    position_ = start_pos;
+    path_->corridor.reset(start, raw(start_pos));
+
+    dtPolyRef end = 0;
+    Vec3 end_pos(0.0f);
+    query->findNearestPoly(raw(destination_), extents, &filter, &end, &end_pos.x);
+    if (end == 0) return false;
+
+    int count = 0;
+    const dtStatus status =
+        query->findPath(start, end, raw(start_pos), raw(end_pos), &filter, path_->polys.data(), &count,
+                        static_cast<int>(path_->polys.size()));
+    if (dtStatusFailed(status) || count == 0) return false;
+    Vec3 target = end_pos;
+    if (path_->polys[count - 1] != end)
+        query->closestPointOnPoly(path_->polys[count - 1], raw(end_pos), &target.x, nullptr);
+    path_->corridor.setCorridor(raw(target), path_->polys.data(), count);
+    planned_ = true;
+    planned_version_ = world.version();
+    refresh(world);
+    return true;
+}
+
+void NavMeshAgent::refresh(NavigationWorld& world) {
+    desired_ = Vec3(0.0f);
+    if (!planned_) {
+        remaining_ = has_destination_ ? k_infinity : 0.0f;
+        return;
+    }
+    detail::AgentPath& p = *path_;
+    p.corner_count = p.corridor.findCorners(p.corners, p.corner_flags, p.corner_polys, detail::k_corner_count,
+                                            world.tiles().query(), &p.filter);
+    float remaining = 0.0f;
+    Vec3 from = position_;
+    for (int i = 0; i < p.corner_count; ++i) {
+        const Vec3 c = vec(&p.corners[3 * i]);
+        remaining += distance(from, c);
+        from = c;
+    }
+    if (p.corner_count > 0 && (p.corner_flags[p.corner_count - 1] & DT_STRAIGHTPATH_END) == 0)
+        remaining += distance(from, vec(p.corridor.getTarget()));
+    remaining_ = remaining;
+
+    if (p.corner_count == 0 || is_stopped || speed <= 0.0f || remaining_ <= stopping_distance) return;
+    const Vec3 to_corner = vec(p.corners) - position_;
+    const float length_to_corner = length(to_corner);
+    if (length_to_corner < 1e-5f) return;
+    float wanted = speed;
+    if (auto_braking && acceleration > 0.0f)
+        wanted = std::min(wanted, std::sqrt(2.0f * acceleration * (remaining_ - stopping_distance)));
+    desired_ = to_corner * (wanted / length_to_corner);
+}
+
+void NavMeshAgent::follow_transform(NavigationWorld& world) {
+    const Vec3 now = transform().position();
+    const Vec3 moved = now - written_position_;
+    if (update_position && dot(moved, moved) < 1e-8f) return;
+    if (!update_position && squared_distance(now, position_) < 1e-8f) return;
+    // Someone else moved the object (a push, a teleport, or the owner itself when the agent does not
+    // write the position): follow it along the mesh, or attach again after a jump.
+    if (squared_distance(now, position_) > k_teleport_distance * k_teleport_distance) {
+        attach(world);
+        return;
+    }
+    path_->corridor.movePosition(raw(now), world.tiles().query(), &path_->filter);
+    position_ = vec(path_->corridor.getPos());
+    written_position_ = now;
+}
+
+void NavMeshAgent::advance(NavigationWorld& world, float dt) {
+    if (!path_) return;
+    if (!attached_ && !attach(world)) return;
+    follow_transform(world);
+    if (!attached_) return;
+    if (has_destination_ && (!planned_ || planned_version_ != world.version())) {
+        plan(world);
+    } else {
+        refresh(world);
+    }
+    if (dt <= 0.0f) return;
+
+    if (!update_position) {
+        velocity_ = desired_;
+    } else {
+        const Vec3 before = position_;
+        if (acceleration > 0.0f) {
+            velocity_ = move_towards(velocity_, desired_, acceleration * dt);
+        } else {
+            velocity_ = desired_;
+        }
+        velocity_ = clamp_length(velocity_, std::max(0.0f, speed));
+        Vec3 step = velocity_ * dt;
+        // Never walk past the stopping point, nor round the next corner blind.
+        if (planned_) {
+            float room = std::max(0.0f, remaining_ - stopping_distance);
+            if (path_->corner_count > 0) room = std::min(room, distance(position_, vec(path_->corners)));
+            step = clamp_length(step, room);
+        }
+        if (dot(step, step) > 0.0f) {
+            const Vec3 target = position_ + step;
+            path_->corridor.movePosition(raw(target), world.tiles().query(), &path_->filter);
+            position_ = vec(path_->corridor.getPos());
+        }
+        velocity_ = (position_ - before) / dt;
+        transform().set_position(position_);
+        written_position_ = transform().position();
+        if (planned_) refresh(world);
+    }
+
+    const Vec3 flat(velocity_.x, 0.0f, velocity_.z);
+    if (update_rotation && dot(flat, flat) > 1e-4f) {
+        const Quat facing = look_rotation(flat);
+        transform().set_rotation(rotate_towards(transform().rotation(), facing, angular_speed * dt));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#pragma once
+// A character that walks the navigation mesh. While enabled on an active object it stands on the mesh
+// (attached at the nearest mesh point to its transform when switched on, so a pooled character moved
+// while inactive starts where it was put) and, with a destination, moves and turns its transform along
+// the path in scaled time, clamped to the mesh. Disabling stops it and takes it off the mesh.
+//
+// `set_destination` plans at once: `remaining_distance`, `desired_velocity` and `has_path` are valid
+// in the same tick. Planning is bounded by the world's search caps; a destination that cannot be
+// reached gives the path to the nearest reachable point.
+//
+// Remaining distance: 0 without a destination; +inf while a destination is set but no path could be
+// planned (off the mesh, no mesh yet); else the length along the path from the agent to its end.
+
+#include <limits>
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/math/types.h"
+#include "platform/navigation/nav_mesh_input.h"
+
+namespace platform {
+
+class NavigationWorld;
+
+namespace detail {
+struct AgentPath;
+struct AgentPathDeleter {
+    void operator()(AgentPath* path) const;
+};
+}  // namespace detail
+
+class NavMeshAgent final : public Behaviour {
+    BOROUGH_COMPONENT(NavMeshAgent)
+public:
+    NavMeshAgent();
+    ~NavMeshAgent() override;
+
+    float speed = 3.5f;              // m/s, the top speed; 0 halts the agent at once
+    float angular_speed = 120.0f;    // degrees/s, turning towards the direction of travel
+    float acceleration = 8.0f;       // m/s^2, towards the desired velocity and braking before the end
+    float stopping_distance = 0.0f;  // metres along the path: within it the agent wants to stand still
+    float radius = 0.5f;             // metres; the mesh itself is cut for the world's agent radius
+    float height = 2.0f;             // metres
+    NavAreaMask area_mask = k_all_nav_areas;
+    bool update_position = true;  // the agent writes its position to the transform
+    bool update_rotation = true;  // and turns the transform about Y towards where it walks
+    bool auto_braking = true;     // slow down to arrive at the stopping distance rather than pass it
+    bool is_stopped = false;      // keeps the path but stands still (braking at `acceleration`)
+
+    // Plans a path from the agent's position at once. False (with remaining distance +inf) when the
+    // agent is not on a mesh or neither end is near one.
+    bool set_destination(Vec3 target);
+    // Drops the destination and the path; remaining distance becomes 0.
+    void reset_path();
+    bool has_destination() const { return has_destination_; }
+    Vec3 destination() const { return destination_; }
+    bool has_path() const;
+    float remaining_distance() const { return remaining_; }
+    // Towards the next path corner with magnitude up to `speed`; zero within the stopping distance,
+    // while stopped, without a path or at speed 0.
+    Vec3 desired_velocity() const { return desired_; }
+    Vec3 velocity() const { return velocity_; }
+    bool is_on_nav_mesh() const { return attached_; }
+    // The agent's simulated position on the mesh (the transform's when `update_position` is set).
+    Vec3 next_position() const { return position_; }
+    // The path's corners from the agent's position to its end (at most a few ahead); for debugging.
+    int corner_count() const;
+    Vec3 corner(int index) const;
+
+    void on_enable() override;
+    void on_disable() override;
+
+    // --- used by the navigation world (not by game code)
+    void advance(NavigationWorld& world, float dt);
+    void detach();
+
+    static void declare(auto& t) {
+        t.field("speed", &NavMeshAgent::speed);
+        t.field("angular_speed", &NavMeshAgent::angular_speed);
+        t.field("acceleration", &NavMeshAgent::acceleration);
+        t.field("stopping_distance", &NavMeshAgent::stopping_distance);
+        t.field("radius", &NavMeshAgent::radius);
+        t.field("height", &NavMeshAgent::height);
+        t.field("area_mask", &NavMeshAgent::area_mask);
+        t.field("update_position", &NavMeshAgent::update_position);
+        t.field("update_rotation", &NavMeshAgent::update_rotation);
+        t.field("auto_braking", &NavMeshAgent::auto_braking);
+        t.field("is_stopped", &NavMeshAgent::is_stopped);
+    }
+
+private:
+    bool attach(NavigationWorld& world);
+    bool plan(NavigationWorld& world);
+    void refresh(NavigationWorld& world);
+    void follow_transform(NavigationWorld& world);
+
+    std::unique_ptr<detail::AgentPath, detail::AgentPathDeleter> path_;
+    bool attached_ = false;
+    bool has_destination_ = false;
+    bool planned_ = false;
+    bool warned_off_mesh_ = false;
+    Vec3 destination_{0.0f};
+    Vec3 position_{0.0f};
+    Vec3 written_position_{0.0f};
+    Vec3 velocity_{0.0f};
+    Vec3 desired_{0.0f};
+    float remaining_ = 0.0f;
+    std::uint64_t planned_version_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/humanoid/humanoid_pose_system.h"
+
+#include <algorithm>
+
+#include "platform/animation/animation_system.h"
+#include "platform/core/engine.h"
+#include "platform/humanoid/humanoid.h"
+#include "platform/log/log.h"
+
+namespace platform {
+
+HumanoidPoseSystem::HumanoidPoseSystem(Engine& engine) : engine_(engine) {
+    if (!engine_.find_system<AnimationSystem>()) {
+        log_warning(
+            "humanoid poses: no animation system yet; add it first or poses lag the animators a frame");
+    }
+    engine_.add_system(*this);
+    // Humanoids enabled before this system existed.
+    for (const auto& object : engine_.scene().objects()) {
+        if (auto* humanoid = object->get_component<Humanoid>()) {
+            if (humanoid->is_active_and_enabled()) add(*humanoid);
+        }
+    }
+}
+
+HumanoidPoseSystem::~HumanoidPoseSystem() {
+    engine_.remove_system(*this);
+}
+
+void HumanoidPoseSystem::add(Humanoid& humanoid) {
+    for (const Ref<Humanoid>& ref : humanoids_) {
+        if (ref.get() == &humanoid) return;
+    }
+    humanoids_.emplace_back(&humanoid);
+}
+
+std::size_t HumanoidPoseSystem::humanoid_count() const {
+    return static_cast<std::size_t>(std::count_if(
+        humanoids_.begin(), humanoids_.end(), [](const Ref<Humanoid>& ref) { return ref.get() != nullptr; }));
+}
+
+void HumanoidPoseSystem::animation_update(float /*scaled_delta*/) {
+    std::erase_if(humanoids_, [](const Ref<Humanoid>& ref) { return ref.get() == nullptr; });
+    for (const Ref<Humanoid>& ref : humanoids_) {
+        Humanoid* humanoid = ref.get();
+        if (humanoid && humanoid->is_active_and_enabled()) humanoid->apply_pose();
+    }
+}
+
+}  // namespace platform

@@ -12,6 +12,11 @@ const char* usage_text() {
            "  --headless          run without a window (every test and benchmark runs this way)\n"
            "  --scene NAME        scene to start in\n"
            "  --frames N          stop after N frames (headless runs advance exactly 1/60 s per frame)\n"
+           "  --screenshot FILE   render offscreen (no display needed) and write frame N as a PNG\n"
+           "  --record FILE       write every input of the run, one JSON line per frame\n"
+           "  --replay FILE       feed a recording back instead of the devices (same frame times)\n"
+           "  --fps N             frame cap for the window: 30, 60 or 0 (unlimited); default 60\n"
+           "  --bot               reserved for the automatic player\n"
            "  --data-dir DIR      folder for the preference store and save files\n"
            "                      (default $BOROUGH_DATA_DIR, else $XDG_DATA_HOME/borough,\n"
            "                      else ~/.local/share/borough)\n"
@@ -65,10 +70,41 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
             const char* v = value(arg);
             if (!v) return std::nullopt;
             line.data_dir = v;
+        } else if (arg == "--screenshot" || arg == "--record" || arg == "--replay") {
+            const char* v = value(arg);
+            if (!v) return std::nullopt;
+            if (*v == '\0') {
+                error = std::string(arg) + " needs a file name";
+                return std::nullopt;
+            }
+            (arg == "--screenshot" ? line.screenshot : arg == "--record" ? line.record : line.replay) = v;
+        } else if (arg == "--fps") {
+            const char* v = value(arg);
+            if (!v) return std::nullopt;
+            const std::string_view text = v;
+            if (text != "0" && text != "30" && text != "60") {
+                error = "--fps takes 30, 60 or 0 (unlimited), not '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            line.fps_cap = text == "0" ? 0 : text == "30" ? 30 : 60;
+        } else if (arg == "--bot") {
+            line.bot = true;
         } else {
             error = "unknown flag '" + std::string(arg) + "'";
             return std::nullopt;
         }
+    }
+    if (!line.screenshot.empty() && line.frames <= 0) {
+        error = "--screenshot needs --frames N (N >= 1): the frame to capture";
+        return std::nullopt;
+    }
+    if (!line.record.empty() && !line.replay.empty()) {
+        error = "--record and --replay cannot be used together";
+        return std::nullopt;
+    }
+    if (line.headless && (!line.screenshot.empty() || !line.record.empty() || !line.replay.empty())) {
+        error = "--headless draws nothing and reads no devices: drop --screenshot, --record and --replay";
+        return std::nullopt;
     }
     return line;
 }

@@ -13,6 +13,11 @@ struct CommandLine {
     std::string scene;  // empty: the first scene of the game
     long frames = -1;   // < 0: run until quit (headless runs need a count)
     std::string data_dir;
+    std::string screenshot;  // PNG of frame N; renders offscreen (needs --frames N)
+    std::string record;      // input writes per frame, JSON lines
+    std::string replay;
+    bool bot = false;        // hook for a later bot driver; accepted, no effect yet
+    int fps_cap = 60;        // 30, 60 or 0 (unlimited)
     std::vector<std::string> subcommand;  // e.g. {"save", "show", "Pistol.dat"}
 };
 

@@ -9,12 +9,29 @@
 #include "app/command_line.h"
 #include "app/demo_scene.h"
 #include "app/headless_run.h"
+#include "app/ui_demo_scene.h"
+#include "app/window_run.h"
 #include "platform/animation/animation_system.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
+#include "platform/ui/ui_system.h"
 #include "save/save_command.h"
+
+namespace app {
+
+// The game's first scene ("Menu") once the game registers it, else the first scene that is not one of
+// the built-in demos, else "core_demo".
+std::string default_scene(const platform::Engine& engine) {
+    if (engine.has_scene("Menu")) return "Menu";
+    for (const std::string& name : engine.scene_names()) {
+        if (name != "core_demo" && name != "ui_demo") return name;
+    }
+    return "core_demo";
+}
+
+}  // namespace app
 
 int main(int argc, char** argv) {
     std::string error;
@@ -39,8 +56,10 @@ int main(int argc, char** argv) {
     platform::AnimationSystem animation(engine);
     platform::ServicesSystem services;
     engine.add_system(services);
+    platform::UiSystem ui(engine);
     app::register_demo_scene(engine);
-    const std::string scene = line->scene.empty() ? "core_demo" : line->scene;
+    app::register_ui_demo_scene(engine);
+    const std::string scene = line->scene.empty() ? app::default_scene(engine) : line->scene;
     if (!engine.has_scene(scene)) {
         std::fprintf(stderr, "borough: no scene named '%s'; scenes:", scene.c_str());
         for (const std::string& name : engine.scene_names())
@@ -49,8 +68,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!line->headless) {
-        std::fprintf(stderr, "borough: this build has no window yet; run with --headless --frames N\n");
-        return 2;
+        engine.load_scene_now(scene);
+        return app::run_window(engine, ui, *line);
     }
     if (line->frames < 0) {
         std::fprintf(stderr, "borough: a headless run needs --frames N\n");

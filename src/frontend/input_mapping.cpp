@@ -1,0 +1,255 @@
+#include "frontend/input_mapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_system.h"
+
+namespace frontend {
+namespace {
+
+using platform::Vec2;
+
+constexpr float k_stick_dead_zone = 0.2f;  // worn controller sticks rest well off centre
+constexpr float k_mouse_full_deflection_px = 50.0f;
+
+struct Binding {
+    const char* name;
+    bool is_key;
+};
+
+// The named control a key or pad button holds; null for the move and look keys.
+const Binding* binding_for(Key key) {
+    static const Binding jump{"Jump", false}, run{"Run", false}, crouch{"C", true}, escape{"Escape", true},
+        race{"Race", false}, brake{"Brake", false}, left{"Left", false}, right{"Right", false};
+    switch (key) {
+        case Key::space: return &jump;
+        case Key::shift: return &run;
+        case Key::c: return &crouch;
+        case Key::escape: return &escape;
+        case Key::race: return &race;
+        case Key::brake: return &brake;
+        case Key::steer_left: return &left;
+        case Key::steer_right: return &right;
+        default: return nullptr;
+    }
+}
+
+Key key_for(PadButton button, bool& ok) {
+    ok = true;
+    switch (button) {
+        case PadButton::a: return Key::space;
+        case PadButton::x: return Key::shift;
+        case PadButton::b: return Key::c;
+        case PadButton::start: return Key::escape;
+        case PadButton::dpad_up: return Key::race;
+        case PadButton::dpad_down: return Key::brake;
+        case PadButton::dpad_left: return Key::steer_left;
+        case PadButton::dpad_right: return Key::steer_right;
+        default: ok = false; return Key::count;
+    }
+}
+
+Vec2 dead_zoned(Vec2 v) {
+    const float length = glm::length(v);
+    if (!(length > k_stick_dead_zone)) return Vec2(0.0f);
+    return length > 1.0f ? v / length : v;
+}
+
+}  // namespace
+
+void InputMapper::key(Key key, bool down) {
+    if (key == Key::count) return;
+    bool& state = keys_[static_cast<std::size_t>(key)];
+    if (state == down) return;  // key repeat
+    state = down;
+    if (const Binding* b = binding_for(key)) {
+        if (b->is_key) {
+            down ? writer_.press_key(b->name) : writer_.release_key(b->name);
+        } else {
+            down ? writer_.press(b->name) : writer_.release(b->name);
+        }
+    }
+}
+
+void InputMapper::pad_button(PadButton button, bool down) {
+    bool ok = false;
+    const Key k = key_for(button, ok);
+    if (!ok) return;
+    bool& state = pad_buttons_[static_cast<std::size_t>(button)];
+    if (state == down) return;
+    state = down;
+    // The pad and the keyboard share the control: it stays held while either holds it.
+    const bool was = keys_[static_cast<std::size_t>(k)];
+    if (down && !was) key(k, true);
+    if (!down) key(k, false);
+}
+
+void InputMapper::pad_axis(PadAxis axis, float value) {
+    if (axis == PadAxis::count) return;
+    pad_axes_[static_cast<std::size_t>(axis)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+}
+
+void InputMapper::mouse_button(bool down, Vec2 position) {
+    if (down) {
+        if (mouse_on_ui_ || mouse_looking_) return;
+        if (writer_.over_ui(position)) {
+            mouse_on_ui_ = true;
+            writer_.pointer_down(0, position);
+        } else {
+            mouse_looking_ = true;
+            mouse_delta_ = Vec2(0.0f);
+        }
+        return;
+    }
+    if (mouse_on_ui_) writer_.pointer_up(0, position);
+    mouse_on_ui_ = false;
+    mouse_looking_ = false;
+}
+
+void InputMapper::mouse_motion(Vec2 position, Vec2 delta) {
+    if (mouse_on_ui_) writer_.pointer_move(0, position);
+    if (mouse_looking_) mouse_delta_ += delta;
+}
+
+int InputMapper::finger_slot(std::int64_t finger_id, bool allocate) {
+    for (int i = 0; i < k_fingers; ++i) {
+        if (finger_used_[static_cast<std::size_t>(i)] && finger_ids_[static_cast<std::size_t>(i)] == finger_id) return i;
+    }
+    if (!allocate) return -1;
+    for (int i = 0; i < k_fingers; ++i) {
+        if (!finger_used_[static_cast<std::size_t>(i)]) {
+            finger_used_[static_cast<std::size_t>(i)] = true;
+            finger_ids_[static_cast<std::size_t>(i)] = finger_id;
+            return i;
+        }
+    }
+    return -1;  // an eleventh finger is ignored
+}
+
+void InputMapper::finger(std::int64_t finger_id, int phase, Vec2 position) {
+    const int slot = finger_slot(finger_id, phase == 0);
+    if (slot < 0) return;
+    const int id = slot + 1;  // 0 is the mouse
+    if (phase == 0) {
+        writer_.pointer_down(id, position);
+    } else if (phase == 1) {
+        writer_.pointer_move(id, position);
+    } else {
+        writer_.pointer_up(id, position);
+        finger_used_[static_cast<std::size_t>(slot)] = false;
+    }
+}
+
+void InputMapper::release_everything() {
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        if (keys_[k]) key(static_cast<Key>(k), false);
+    }
+    pad_axes_ = {};
+    pad_buttons_ = {};
+    mouse_on_ui_ = mouse_looking_ = false;
+    mouse_delta_ = Vec2(0.0f);
+    finger_used_ = {};
+    writer_.cancel_pointers();
+    apply();
+}
+
+void InputMapper::apply() {
+    auto axis_keys = [&](Key plus, Key plus2, Key minus, Key minus2) {
+        return (held(plus) || held(plus2) ? 1.0f : 0.0f) - (held(minus) || held(minus2) ? 1.0f : 0.0f);
+    };
+    // Move: the keyboard wins over the pad's left stick when both are used.
+    Vec2 move(axis_keys(Key::d, Key::right, Key::a, Key::left), axis_keys(Key::w, Key::up, Key::s, Key::down));
+    if (move == Vec2(0.0f)) move = dead_zoned(Vec2(pad(PadAxis::left_x), pad(PadAxis::left_y)));
+    if (glm::length(move) > 1.0f) move = glm::normalize(move);
+    if (move != Vec2(0.0f)) {
+        writer_.hold_stick(StickRole::move, move);
+        move_held_ = true;
+    } else if (move_held_) {
+        writer_.release_stick(StickRole::move);
+        move_held_ = false;
+    }
+
+    // Look: mouse drag, IJKL, or the right stick; the action is held by a drag, IJKL or the trigger.
+    const float y_sign = settings_.invert_y ? -1.0f : 1.0f;
+    const Vec2 keys_look(axis_keys(Key::l, Key::l, Key::j, Key::j), axis_keys(Key::i, Key::i, Key::k, Key::k));
+    const Vec2 pad_look = dead_zoned(Vec2(pad(PadAxis::right_x), pad(PadAxis::right_y)));
+    Vec2 look = keys_look;
+    if (mouse_looking_) {
+        // Window y grows downwards: dragging up looks up.
+        look += Vec2(mouse_delta_.x, -mouse_delta_.y) * (settings_.look_sensitivity / k_mouse_full_deflection_px);
+    }
+    if (look == Vec2(0.0f)) look = pad_look;
+    look.y *= y_sign;
+    look = glm::clamp(look, Vec2(-1.0f), Vec2(1.0f));
+    mouse_delta_ = Vec2(0.0f);
+    const bool action = mouse_looking_ || keys_look != Vec2(0.0f) || pad(PadAxis::right_trigger) > 0.5f;
+    if (action) {
+        writer_.hold_stick(StickRole::look, look);
+        look_held_ = true;
+        free_look_written_ = false;
+        return;
+    }
+    if (look_held_) {
+        writer_.release_stick(StickRole::look);
+        look_held_ = false;
+    }
+    // The right stick alone turns the camera without the action (no aiming).
+    if (pad_look != Vec2(0.0f)) {
+        writer_.set_axis("Mouse X", look.x);
+        writer_.set_axis("Mouse Y", look.y);
+        free_look_written_ = true;
+    } else if (free_look_written_) {
+        writer_.set_axis("Mouse X", 0.0f);
+        writer_.set_axis("Mouse Y", 0.0f);
+        free_look_written_ = false;
+    }
+}
+
+// --- the engine's writer
+
+void EngineInputWriter::set_axis(std::string_view name, float value) { engine_.input().set_axis(name, value); }
+void EngineInputWriter::press(std::string_view name) { engine_.input().press(name); }
+void EngineInputWriter::release(std::string_view name) { engine_.input().release(name); }
+void EngineInputWriter::press_key(std::string_view name) { engine_.input().press_key(name); }
+void EngineInputWriter::release_key(std::string_view name) { engine_.input().release_key(name); }
+void EngineInputWriter::pointer_down(int id, Vec2 p) { ui_.pointer_down(id, p.x, p.y); }
+void EngineInputWriter::pointer_move(int id, Vec2 p) { ui_.pointer_move(id, p.x, p.y); }
+void EngineInputWriter::pointer_up(int id, Vec2 p) { ui_.pointer_up(id, p.x, p.y); }
+void EngineInputWriter::cancel_pointers() { ui_.cancel_pointers(); }
+bool EngineInputWriter::over_ui(Vec2 p) const { return ui_.hit_test(p) != nullptr; }
+
+platform::TouchJoystick* EngineInputWriter::find_stick(StickRole role) const {
+    for (const platform::UiNode& node : ui_.nodes()) {
+        if (!node.object->active_in_hierarchy()) continue;
+        auto* stick = node.object->get_component<platform::TouchJoystick>();
+        const platform::Transform* parent = node.object->transform().parent();
+        if (!stick || !stick->enabled() || !parent) continue;
+        const std::string& name = parent->game_object().name();
+        if (role == StickRole::move ? name == "Move" : name.find("Rotate") != std::string::npos) return stick;
+    }
+    return nullptr;
+}
+
+void EngineInputWriter::hold_stick(StickRole role, Vec2 value) {
+    if (platform::TouchJoystick* stick = find_stick(role)) {
+        stick->hold_from_device(value);
+        return;
+    }
+    const bool move = role == StickRole::move;
+    engine_.input().set_axis(move ? "Horizontal" : "Mouse X", value.x);
+    engine_.input().set_axis(move ? "Vertical" : "Mouse Y", value.y);
+}
+
+void EngineInputWriter::release_stick(StickRole role) {
+    if (platform::TouchJoystick* stick = find_stick(role)) {
+        stick->release_from_device();
+        return;
+    }
+    hold_stick(role, Vec2(0.0f));
+}
+
+}  // namespace frontend

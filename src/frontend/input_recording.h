@@ -1,0 +1,60 @@
+#pragma once
+// --record FILE / --replay FILE: every write the devices make into the game, one JSON line per frame:
+//   {"dt":0.016667,"ops":[["axis","Horizontal",0.5],["press","Jump"],["down",1,120.0,80.0],...]}
+// Replaying feeds the same writes before the same frames with the same frame times, so a run repeats.
+// Op names: axis, press, release, key_down, key_up, down, move, up, cancel, hold, let_go.
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "frontend/input_writer.h"
+
+namespace frontend {
+
+class RecordingWriter final : public InputWriter {
+public:
+    // Writes through to `inner` and records into `path`; ok() is false (and one line logged) if the file
+    // cannot be created.
+    RecordingWriter(InputWriter& inner, const std::string& path);
+    bool ok() const { return static_cast<bool>(out_); }
+    // Closes the frame's line; call just before the engine's frame with its real frame time.
+    void end_frame(float frame_seconds);
+
+    void set_axis(std::string_view name, float value) override;
+    void press(std::string_view name) override;
+    void release(std::string_view name) override;
+    void press_key(std::string_view name) override;
+    void release_key(std::string_view name) override;
+    void pointer_down(int id, platform::Vec2 position) override;
+    void pointer_move(int id, platform::Vec2 position) override;
+    void pointer_up(int id, platform::Vec2 position) override;
+    void cancel_pointers() override;
+    void hold_stick(StickRole role, platform::Vec2 value) override;
+    void release_stick(StickRole role) override;
+    bool over_ui(platform::Vec2 position) const override { return inner_.over_ui(position); }
+
+private:
+    InputWriter& inner_;
+    std::ofstream out_;
+    nlohmann::json ops_ = nlohmann::json::array();
+};
+
+class InputReplay {
+public:
+    // False, with the reason (file name and line) in `error`, when the file cannot be read.
+    bool open(const std::string& path, std::string& error);
+    // Applies the next frame's writes and gives its frame time; false at the end of the recording or at
+    // a malformed line (`error` names the file and line; the writes of that line are not applied).
+    bool next_frame(InputWriter& writer, float& frame_seconds, std::string& error);
+    int line_number() const { return line_; }
+
+private:
+    std::string path_;
+    std::ifstream in_;
+    int line_ = 0;
+};
+
+}  // namespace frontend

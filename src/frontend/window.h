@@ -1,0 +1,61 @@
+#pragma once
+// The game's window: SDL2 + OpenGL 3.3 core + Dear ImGui (for drawing the UI only). One engine frame
+// per displayed frame with the real frame time. Losing focus or minimising pauses (application_paused)
+// and lets go of every held control; the first frame after resuming is clamped to 1/60 s, so nothing
+// fast-forwards. With `offscreen` the SDL offscreen driver renders without a display (EGL).
+
+#include <memory>
+#include <string>
+
+#include "frontend/input_mapping.h"
+
+namespace platform {
+class Engine;
+class UiSystem;
+}  // namespace platform
+
+namespace frontend {
+
+struct WindowOptions {
+    std::string title = "Borough";
+    int width = 1280;  // window size in screen coordinates (more pixels on a high-DPI screen)
+    int height = 720;
+    bool offscreen = false;
+    long frames = -1;           // stop after this many frames; < 0 runs until quit
+    std::string screenshot;     // PNG of the last frame (needs frames > 0)
+    int fps_cap = 60;           // 30, 60 or 0 (unlimited)
+    bool vsync = true;
+    bool fixed_frame_time = false;  // every frame 1/60 s (screenshots, benches): repeatable pictures
+    std::string record;         // JSON lines of the input writes per frame
+    std::string replay;
+    InputSettings input;
+};
+
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Creates the window, the GL context and the renderers; false with the reason in `error`.
+    bool open(const WindowOptions& options, std::string& error);
+    // Draws the scene and the UI into the back buffer (no swap).
+    void render(platform::Engine& engine, platform::UiSystem& ui);
+    // Reads the back buffer (call after render, before swap) and writes a PNG.
+    bool save_screenshot(const std::string& path, std::string& error);
+    void swap();
+    void finish_gpu();  // waits for the GPU (benches time whole frames)
+    int pixel_width() const;
+    int pixel_height() const;
+    int last_draw_calls() const;
+
+    // The whole loop; returns the process exit status.
+    int run(platform::Engine& engine, platform::UiSystem& ui);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace frontend

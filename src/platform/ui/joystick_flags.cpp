@@ -1,0 +1,10 @@
+#include "platform/ui/joystick_flags.h"
+
+namespace platform {
+
+JoystickFlags& joystick_flags() {
+    static JoystickFlags flags;
+    return flags;
+}
+
+}  // namespace platform

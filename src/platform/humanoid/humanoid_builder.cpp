@@ -26,44 +26,44 @@ bool is_lower_body(HumanBone bone) {
     return bone_index(bone) >= bone_index(HumanBone::left_upper_leg) || bone == HumanBone::hips;
 }
 
-void add_mesh(Scene& scene, Transform& bone, const BoneSpec& spec, float scale,
+void add_mesh(Scene& scene, Transform& bone, const BoneSpec& piece, float scale,
               const HumanoidBuild& options) {
-    GameObject& mesh = scene.create_object(std::string(human_bone_name(spec.bone)) + "_mesh", &bone);
+    GameObject& mesh = scene.create_object(std::string(human_bone_name(piece.bone)) + "_mesh", &bone);
     mesh.set_layer(bone.game_object().layer());
-    mesh.transform().set_local_position(spec.centre * scale);
-    mesh.transform().set_local_scale(spec.size * scale);
+    mesh.transform().set_local_position(piece.centre * scale);
+    mesh.transform().set_local_scale(piece.size * scale);
     MeshRenderer& renderer = mesh.add_component<MeshRenderer>();
-    renderer.mesh = spec.shape == BoneShape::sphere ? PrimitiveMesh::sphere : PrimitiveMesh::box;
-    renderer.colour = spec.skin                  ? options.skin_colour
-                      : is_lower_body(spec.bone) ? options.legs_colour
+    renderer.mesh = piece.shape == BoneShape::sphere ? PrimitiveMesh::sphere : PrimitiveMesh::box;
+    renderer.colour = piece.skin                  ? options.skin_colour
+                      : is_lower_body(piece.bone) ? options.legs_colour
                                                  : options.colour;
 }
 
-void add_collider(GameObject& bone, const BoneSpec& spec, float scale) {
+void add_collider(GameObject& bone, const BoneSpec& piece, float scale) {
     Collider* collider = nullptr;
-    switch (spec.shape) {
+    switch (piece.shape) {
         case BoneShape::none:
             return;
         case BoneShape::box: {
             auto& box = bone.add_component<BoxCollider>();
-            box.set_size(spec.size * scale);
-            box.set_center(spec.centre * scale);
+            box.set_size(piece.size * scale);
+            box.set_center(piece.centre * scale);
             collider = &box;
             break;
         }
         case BoneShape::capsule: {
             auto& capsule = bone.add_component<CapsuleCollider>();
             capsule.set_direction(CapsuleCollider::y_axis);
-            capsule.set_radius(0.5f * spec.size.x * scale);
-            capsule.set_height(spec.size.y * scale);
-            capsule.set_center(spec.centre * scale);
+            capsule.set_radius(0.5f * piece.size.x * scale);
+            capsule.set_height(piece.size.y * scale);
+            capsule.set_center(piece.centre * scale);
             collider = &capsule;
             break;
         }
         case BoneShape::sphere: {
             auto& sphere = bone.add_component<SphereCollider>();
-            sphere.set_radius(0.5f * spec.size.x * scale);
-            sphere.set_center(spec.centre * scale);
+            sphere.set_radius(0.5f * piece.size.x * scale);
+            sphere.set_center(piece.centre * scale);
             collider = &sphere;
             break;
         }
@@ -71,30 +71,30 @@ void add_collider(GameObject& bone, const BoneSpec& spec, float scale) {
     collider->set_enabled(false);  // the character's own capsule carries it while animated
 }
 
-void add_joint(GameObject& bone, const BoneSpec& spec, RigidBody& parent_body) {
+void add_joint(GameObject& bone, const BoneSpec& piece, RigidBody& parent_body) {
     Joint* joint = nullptr;
-    if (spec.joint == BoneJoint::cone_twist) {
+    if (piece.joint == BoneJoint::cone_twist) {
         auto& cone = bone.add_component<ConeTwistJoint>();
-        cone.swing1_limit = spec.limits.x;
-        cone.swing2_limit = spec.limits.y;
-        cone.twist_limit = spec.limits.z;
+        cone.swing1_limit = piece.limits.x;
+        cone.swing2_limit = piece.limits.y;
+        cone.twist_limit = piece.limits.z;
         cone.swing_axis = Vec3(0.0f, 0.0f, 1.0f);
         joint = &cone;
-    } else if (spec.joint == BoneJoint::hinge) {
+    } else if (piece.joint == BoneJoint::hinge) {
         auto& hinge = bone.add_component<HingeJoint>();
-        hinge.min_angle = spec.limits.x;
-        hinge.max_angle = spec.limits.y;
+        hinge.min_angle = piece.limits.x;
+        hinge.max_angle = piece.limits.y;
         joint = &hinge;
     } else {
         return;
     }
     joint->connected_body = &parent_body;
     joint->anchor = Vec3(0.0f);
-    if (spec.joint == BoneJoint::hinge) {
+    if (piece.joint == BoneJoint::hinge) {
         joint->axis = Vec3(1.0f, 0.0f, 0.0f);
-        joint->swing_axis = spec.twist_axis;
+        joint->swing_axis = piece.twist_axis;
     } else {
-        joint->axis = spec.twist_axis;
+        joint->axis = piece.twist_axis;
     }
     joint->refresh();
 }
@@ -149,28 +149,28 @@ Humanoid& build_humanoid(GameObject& root, const HumanoidBuild& options) {
     std::array<Transform*, k_human_bone_count> bones{};
     std::array<RigidBody*, k_human_bone_count> bodies{};
     for (std::size_t i = 0; i < layout.size(); ++i) {
-        const BoneSpec& spec = layout[i];
+        const BoneSpec& piece = layout[i];
         Transform& parent =
-            spec.parent < 0 ? skeleton.transform() : *bones[static_cast<std::size_t>(spec.parent)];
-        GameObject& bone = scene.create_object(std::string(human_bone_name(spec.bone)), &parent);
+            piece.parent < 0 ? skeleton.transform() : *bones[static_cast<std::size_t>(piece.parent)];
+        GameObject& bone = scene.create_object(std::string(human_bone_name(piece.bone)), &parent);
         bone.set_layer(layer);
-        bone.transform().set_local_position(spec.offset * scale);
+        bone.transform().set_local_position(piece.offset * scale);
         bones[i] = &bone.transform();
-        if (options.meshes) add_mesh(scene, bone.transform(), spec, scale, options);
+        if (options.meshes) add_mesh(scene, bone.transform(), piece, scale, options);
         if (!options.ragdoll) continue;
 
-        if (spec.mass > 0.0f) {
+        if (piece.mass > 0.0f) {
             RigidBody& body = bone.add_component<RigidBody>();
             body.set_is_kinematic(true);
-            body.set_mass(spec.mass * mass_scale);
+            body.set_mass(piece.mass * mass_scale);
             bodies[i] = &body;
         }
-        add_collider(bone, spec, scale);
-        if (spec.joint != BoneJoint::none && bodies[i]) {
+        add_collider(bone, piece, scale);
+        if (piece.joint != BoneJoint::none && bodies[i]) {
             RigidBody* parent_body = nullptr;
-            for (int p = spec.parent; p >= 0 && !parent_body; p = layout[static_cast<std::size_t>(p)].parent)
+            for (int p = piece.parent; p >= 0 && !parent_body; p = layout[static_cast<std::size_t>(p)].parent)
                 parent_body = bodies[static_cast<std::size_t>(p)];
-            if (parent_body) add_joint(bone, spec, *parent_body);
+            if (parent_body) add_joint(bone, piece, *parent_body);
         }
     }
 

@@ -11,8 +11,11 @@
 #include "app/headless_run.h"
 #include "app/ui_demo_scene.h"
 #include "app/window_run.h"
+#include "arcade_car/arcade_scene.h"
 #include "platform/animation/animation_system.h"
 #include "platform/core/engine.h"
+#include "platform/humanoid/humanoid_pose_system.h"
+#include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
@@ -53,12 +56,16 @@ int main(int argc, char** argv) {
     platform::Engine engine;
     // Systems are destroyed before the engine (declared after it).
     platform::PhysicsWorld physics(engine);
+    platform::NavigationWorld navigation(engine);
     platform::AnimationSystem animation(engine);
+    // Poses are written from the animators' new states, so this comes after them.
+    platform::HumanoidPoseSystem humanoid_poses(engine);
     platform::ServicesSystem services;
     engine.add_system(services);
     platform::UiSystem ui(engine);
     app::register_demo_scene(engine);
     app::register_ui_demo_scene(engine);
+    arcade_car::register_arcade_scene(engine);
     const std::string scene = line->scene.empty() ? app::default_scene(engine) : line->scene;
     if (!engine.has_scene(scene)) {
         std::fprintf(stderr, "borough: no scene named '%s'; scenes:", scene.c_str());

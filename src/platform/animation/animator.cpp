@@ -64,6 +64,7 @@ void Animator::set_controller(std::shared_ptr<const AnimatorController> new_cont
 void Animator::bind(std::shared_ptr<const AnimatorController> new_controller) {
     bound_ = std::move(new_controller);
     ++reset_serial_;
+    reported_events_.clear();  // keyed by the old controller's events
     values_.clear();
     damp_velocity_.clear();
     layers_.clear();
@@ -393,8 +394,14 @@ void Animator::fire_crossed_events(int layer, const AnimationClip& clip, float f
             event_scratch_.push_back({static_cast<float>(at), &event});
         }
     }
-    std::stable_sort(event_scratch_.begin(), event_scratch_.end(),
-                     [](const PendingEvent& a, const PendingEvent& b) { return a.at < b.at; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (the lists are a few long).
+    for (std::size_t i = 1; i < event_scratch_.size(); ++i) {
+        const PendingEvent pending = event_scratch_[i];
+        std::size_t j = i;
+        for (; j > 0 && event_scratch_[j - 1].at > pending.at; --j)
+            event_scratch_[j] = event_scratch_[j - 1];
+        event_scratch_[j] = pending;
+    }
     const unsigned serial = layers_[static_cast<std::size_t>(layer)].serial;
     // Receivers cannot advance this animator, so the scratch list stays valid while they run.
     for (std::size_t i = 0; i < event_scratch_.size(); ++i) {
@@ -474,12 +481,15 @@ void Animator::dispatch_event(const AnimationEvent& event) {
             received = true;
             operation->call(*behaviour, widened);
         } else {
-            log_once("argument:" + event.name, "event '" + event.name + "' carries the wrong argument for " +
-                                                   behaviour->type().name + "." + event.name);
+            if (reported_events_.insert({&event, &behaviour->type()}).second) {
+                log("Animator on '" + name() + "': event '" + event.name + "' carries the wrong argument for " +
+                    behaviour->type().name + "." + event.name);
+            }
             received = true;  // it has a receiver; the mismatch is logged on its own
         }
     }
-    if (!received) log_once("event:" + event.name, "event '" + event.name + "' has no receiver");
+    if (!received && reported_events_.insert({&event, nullptr}).second)
+        log("Animator on '" + name() + "': event '" + event.name + "' has no receiver");
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/animation/animator_controller.h"
@@ -148,6 +149,9 @@ private:
     Vec3 delta_position_{0.0f};
     float last_update_seconds_ = 0.0f;
     mutable std::set<std::string, std::less<>> logged_;
+    // Events already reported (no receiver, or a receiver taking another argument), looked up by
+    // address so an event firing every cycle builds no log text after its first report.
+    mutable std::set<std::pair<const AnimationEvent*, const TypeInfo*>> reported_events_;
 };
 
 }  // namespace platform

@@ -24,7 +24,11 @@ void Behaviour::set_enabled(bool enabled) {
     enabled_ = enabled;
     GameObject& object = game_object();
     Engine& e = object.scene().engine();
-    if (!object.active_in_hierarchy() || object.scene().is_building()) return;
+    if (object.scene().is_building()) {
+        object.scene().note_build_change(object);
+        return;
+    }
+    if (!object.active_in_hierarchy()) return;
     if (enabled) {
         e.activate_component(*this);
     } else {

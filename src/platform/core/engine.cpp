@@ -120,7 +120,11 @@ void Engine::run_pending_starts() {
 void Engine::on_component_attached(Component& component) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
     GameObject& object = component.game_object();
-    if (object.scene().is_building() || !object.active_in_hierarchy()) return;
+    if (object.scene().is_building()) {
+        object.scene().note_build_change(object);
+        return;
+    }
+    if (!object.active_in_hierarchy()) return;
     activate_component(component);
 }
 
@@ -186,7 +190,8 @@ void Engine::queue_start(Behaviour& behaviour) {
     start_queue_.push_back(&behaviour);
 }
 
-void Engine::finish_build(Scene& scene, const std::vector<GameObject*>& created) {
+void Engine::finish_build(Scene& scene, const std::vector<GameObject*>& created,
+                          const std::vector<Ref<GameObject>>& changed) {
     (void)scene;
     for (GameObject* object : created)
         object->active_in_hierarchy_ = false;
@@ -196,6 +201,23 @@ void Engine::finish_build(Scene& scene, const std::vector<GameObject*>& created)
             parent && std::find(created.begin(), created.end(), &parent->game_object()) != created.end();
         if (parent_is_new) continue;  // reached through its new parent
         propagate_activation(*object);
+    }
+    // Older objects touched by the build: their hierarchy state first, then each component's own
+    // state (activation is idempotent, so objects the walk above reached are not called twice).
+    for (const Ref<GameObject>& ref : changed) {
+        GameObject* object = ref.get();
+        if (!object || object->is_pending_destroy()) continue;
+        propagate_activation(*object);
+        if (!object->active_in_hierarchy_) continue;
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            if (!object->active_in_hierarchy_) break;
+            Component& component = *object->components_[i];
+            if (component.is_enabled_flag_set()) {
+                activate_component(component);
+            } else {
+                deactivate_component(component);
+            }
+        }
     }
 }
 

@@ -123,7 +123,8 @@ public:
     void activate_component(Component& component);
     void deactivate_component(Component& component);
     void queue_start(Behaviour& behaviour);
-    void finish_build(Scene& scene, const std::vector<GameObject*>& created);
+    void finish_build(Scene& scene, const std::vector<GameObject*>& created,
+                      const std::vector<Ref<GameObject>>& changed);
     void register_camera(Camera& camera);
     void unregister_camera(Camera& camera);
 

@@ -23,7 +23,10 @@ void GameObject::set_layer(int layer) {
 void GameObject::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
-    if (scene_->is_building()) return;  // end_build computes the hierarchy
+    if (scene_->is_building()) {  // end_build computes the hierarchy
+        scene_->note_build_change(*this);
+        return;
+    }
     scene_->engine().propagate_activation(*this);
 }
 

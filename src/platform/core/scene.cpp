@@ -40,7 +40,13 @@ void Scene::end_build() {
     if (--build_depth_ > 0) return;
     std::vector<GameObject*> created;
     created.swap(built_objects_);
-    engine_->finish_build(*this, created);
+    std::vector<Ref<GameObject>> changed;
+    changed.swap(changed_in_build_);
+    engine_->finish_build(*this, created, changed);
+}
+
+void Scene::note_build_change(GameObject& object) {
+    changed_in_build_.push_back(Ref<GameObject>(&object));
 }
 
 GameObject* Scene::find_with_tag(std::string_view tag) const {

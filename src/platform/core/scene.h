@@ -32,6 +32,9 @@ public:
     void begin_build();
     void end_build();
     bool is_building() const { return build_depth_ > 0; }
+    // An object that existed before the build changed during it (a component added or switched, the
+    // object switched or moved to another parent): end_build settles its callbacks too.
+    void note_build_change(GameObject& object);
 
     const std::vector<Transform*>& roots() const { return roots_; }
     std::size_t object_count() const { return objects_.size(); }
@@ -60,6 +63,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<GameObject*> built_objects_;  // created since the outermost begin_build
+    std::vector<Ref<GameObject>> changed_in_build_;
     int build_depth_ = 0;
 };
 

@@ -155,7 +155,11 @@ void Transform::set_parent(Transform* new_parent, bool keep_world_pose) {
                             parent_scale.z != 0.0f ? world_scale.z / parent_scale.z : world_scale.z);
     }
     Scene& scene = game_object().scene();
-    if (!scene.is_building()) scene.engine().propagate_activation(game_object());
+    if (scene.is_building()) {
+        scene.note_build_change(game_object());
+    } else {
+        scene.engine().propagate_activation(game_object());
+    }
 }
 
 Transform& Transform::root() {

@@ -158,6 +158,30 @@ TEST(Lifecycle, SceneBuildRunsAwakeAfterEveryObjectAndFieldIsInPlace) {
     EXPECT_EQ(journal, (Journal{"root.awake", "root.on_enable", "child.awake", "child.on_enable"}));
 }
 
+// A build that adds to objects made before it (a spawner filling a pool inside a build) must settle
+// them too: added components wake, switched objects follow their new state.
+TEST(Lifecycle, ABuildSettlesObjectsThatExistedBeforeIt) {
+    Journal journal;
+    TestWorld world;
+    platform::Scene& scene = world.scene();
+    GameObject& old_on = scene.create_object("old_on");
+    GameObject& old_off = scene.create_object("old_off");
+    old_off.set_active(false);
+    Recorder& leaving = add_recorder(scene.create_object("leaving"), journal, "leaving");
+    journal.clear();
+
+    scene.begin_build();
+    add_recorder(old_on, journal, "added");
+    add_recorder(old_off, journal, "waking");
+    old_off.set_active(true);
+    leaving.game_object().set_active(false);
+    EXPECT_TRUE(journal.empty()) << "no callback while the build is open";
+    scene.end_build();
+
+    EXPECT_EQ(journal, (Journal{"added.awake", "added.on_enable", "waking.awake", "waking.on_enable",
+                                "leaving.on_disable"}));
+}
+
 TEST(Lifecycle, FrameRunsThePhasesInOrder) {
     Journal journal;
     TestWorld world;

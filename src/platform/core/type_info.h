@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/field_visit.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 
@@ -64,11 +65,19 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
+template <>
+struct FieldTraits<std::vector<bool>> {
+    static void remap(std::vector<bool>&, const RefRemap&) {}
+};
+
 // Field description over an owner of unknown type (the component or record that declares it).
 struct FieldInfo {
     std::string name;
+    std::string type_name;  // readable, for errors and the inspector: "float", "Ref<RigidBody>"
     std::function<void(const void* source, void* target)> assign;
     std::function<void(void* owner, const RefRemap&)> remap;
+    // Hands the field to the visitor as its kind (field_visit.h), named by `name`.
+    std::function<void(void* owner, FieldVisitor&)> visit;
 };
 
 template <class Record>
@@ -99,6 +108,10 @@ FieldInfo make_field_info(std::string name, T Declarer::*member) {
     };
     info.remap = [member](void* owner, const RefRemap& remap) {
         FieldTraits<T>::remap(static_cast<Owner*>(owner)->*member, remap);
+    };
+    info.type_name = FieldVisit<T>::type_name();
+    info.visit = [member, field_name = info.name](void* owner, FieldVisitor& visitor) {
+        FieldVisit<T>::visit(field_name, static_cast<Owner*>(owner)->*member, visitor);
     };
     return info;
 }

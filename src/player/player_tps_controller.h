@@ -1,0 +1,263 @@
+#pragma once
+// The player's hub: the class-wide flags every subsystem reads, the selected weapon, the health and
+// stamina, the effect pools, and the per-frame loop (after all per-frame updates) that turns the two
+// touch sticks into aiming, melee, running and camera zoom.
+//
+// Files: player_tps_controller.cpp (creation, start-up, the loop), player_camera_operations.cpp,
+// player_stamina.cpp, player_weapon_files.cpp, player_gun_pose.cpp, player_melee_steps.cpp,
+// player_car_steps.cpp, player_sounds.cpp; the declarations in player_tps_controller_fields.h.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/camera.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
+#include "platform/core/transform.h"
+#include "platform/humanoid/humanoid.h"
+#include "platform/math/types.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "player/clothes_store_system.h"
+#include "player/cross_hair.h"
+#include "player/free_look_cam.h"
+#include "player/guns.h"
+#include "player/melee_combos_selection.h"
+#include "player/third_person_character.h"
+
+class Player_Tps_Controller : public platform::Behaviour {
+    BOROUGH_COMPONENT(Player_Tps_Controller)
+public:
+    // --- class-wide: read and written across subsystems
+    static inline platform::Ref<Player_Tps_Controller> tps_controller;  // first instance wins
+    static inline bool shoot_pressed = false;                           // action stick held with a gun
+    static inline bool isflying = false;                                // jet pack on
+    static inline bool not_allowed_to_walk = false;  // committed to the car entry or exit animation
+    static inline bool switch_camera_towards_car = false;
+    static inline bool retrieve_now = false;  // a revival is under way
+    static inline bool run_player = false;    // running this frame
+    static inline platform::Ref<platform::Transform> nearest_enemy_target_melee;
+
+    // --- camera and aim
+    platform::Ref<platform::Camera> main_cam;  // its field of view is zoomed
+    platform::Ref<platform::Camera> cam;       // origin of the shot ray
+    platform::Ref<platform::GameObject> camera_pivot;
+    platform::Ref<FreeLookCam> free_look_cam_script;
+    float camera_smooth_follow_when_not_shooting = 0.0f;
+    std::int32_t zoom = 72;              // degrees while running
+    std::int32_t zoom_smooth = 5;        // field-of-view interpolation rate, per second
+    std::int32_t default_zoom_cam = 65;  // degrees
+    platform::Vec3 first_pos{0.0f};      // the pivot's rest position (local)
+    platform::Vec3 pos_rand{0.0f};
+    platform::Vec3 offset{0.0f};  // degrees: the selected gun's spine correction
+    platform::Ref<platform::Transform> crosshair;
+    platform::Ref<CrossHair> cross_hair_script_ref;
+    platform::Ref<platform::Animator> crosshair_ui_anim;
+    platform::Ref<platform::Transform> spine;
+
+    // --- body and components
+    platform::Ref<platform::Animator> m_Animator;
+    platform::Ref<platform::RigidBody> rb;
+    platform::Ref<platform::NavMeshAgent> agent;
+    platform::Ref<platform::NavMeshObstacle> obstacle_player;
+    platform::Ref<ThirdPersonCharacter> tp_character;
+    // The ragdoll's state is read from the skeleton: its bones are dynamic while it lies.
+    platform::Ref<platform::Humanoid> ragdoll_script_functionality;
+    platform::Ref<platform::GameObject> player_from_tag;
+    platform::Vec3 player_default_home_pos{0.0f};
+
+    // --- input and mode state
+    bool action_joystick_pressed = true;  // true at first, so the first frame runs one clean-up
+    bool gun_active_check = false;
+    bool melee_attack = false;
+    bool pause_once = false;
+    bool Drive = false;  // in the car sequence, from the drive button until fully out again
+    float wait = 1.0f;   // seconds of the finishing blow's pause
+
+    // --- selected weapon
+    std::string gun_name_selected;  // empty: bare hands
+    platform::Ref<platform::GameObject> Gun_Selected;
+    platform::AudioClip fire_sound_selected;
+    platform::AudioClip reload_sound_selected;
+    platform::Ref<platform::GameObject> muzzle_effect_selected;
+    platform::Ref<platform::GameObject> muzzle_effect_place_selected;
+    std::int32_t damage_selected = 0;
+    std::int32_t range_selected = 0;
+    std::int32_t total_bullets_selected = 0;
+    std::int32_t clip_size_selected = 0;
+    std::int32_t gun_prize_selected = 0;
+    bool equipped_selected = false;
+    std::int32_t offset_X_selected = 0;
+    std::int32_t offset_y_selected = 0;
+    std::int32_t offset_Z_selected = 0;
+    std::int32_t bullets_in_clip = 0;
+    bool loaded = false;  // the last weapon-file load succeeded
+    std::vector<Guns> guns;
+    platform::LayerMask layer_to_shoot = 0;
+    platform::Ref<platform::GameObject> bullets_counter_object;
+    platform::Ref<platform::Text> bullets_in_clip_remain;
+    platform::Ref<platform::Text> total_bullets;
+    std::string must_have_enemy = "Enemy";
+
+    // --- effect pools (filled at start-up, templates inactive)
+    platform::Ref<platform::GameObject> blood_impact;
+    std::int32_t blood_impact_amount_for_pooling = 0;
+    platform::Ref<platform::GameObject> parent_object_in_which_blood_impact_spawned;
+    platform::Ref<platform::GameObject> Muzzle_Flashes1;
+    std::int32_t muzzle_flas_amount_for_pooling = 0;
+    platform::Ref<platform::GameObject> parent_defined_for_taking_muzzle_flashes;
+    std::vector<platform::Ref<platform::GameObject>> all_blood_impacts_spawned;
+    std::vector<platform::Ref<platform::GameObject>> all_muzzle_flash_spawned;
+
+    // --- vehicle
+    platform::Ref<platform::Transform> target;
+    bool go_towards_car_door = false;
+    bool car_door_open_smoothness = false;
+    bool car_door_close_smoothness = false;
+    bool get_out_of_car = false;
+    bool close_door_outing_car = false;
+
+    // --- health, stamina and money
+    float player_health = 100.0f;
+    float player_stamina = 100.0f;
+    std::int32_t default_saved_health = 0;
+    std::int32_t default_saved_stamina = 0;
+    platform::Ref<platform::Image> player_health_bar;
+    platform::Ref<platform::Image> player_stamina_bar;
+    platform::Ref<platform::Text> total_health_text_show;
+    platform::Ref<platform::Text> total_stamina_text_show;
+    platform::Ref<platform::GameObject> Health_Reward_Panel;
+    platform::Ref<platform::GameObject> Stamina_Reward_Panel;
+    platform::Ref<platform::GameObject> lose_panel;
+    std::int32_t how_much_person_can_pay = 0;
+    std::int32_t getting_score = 0;
+    platform::Ref<platform::Text> total_score_market;
+    platform::Ref<platform::Text> total_score_gameplay;
+
+    // --- market (read at start-up)
+    std::vector<std::string> clothes_texture;  // texture names
+    std::vector<clothes_store_system> clothes_system;
+    platform::Ref<platform::MeshRenderer> Player_render;
+    std::int32_t player_health_increment_storething = 0;
+    std::int32_t buy_price_health_storething = 0;
+    platform::Ref<platform::Text> show_price_btn_health_text;
+    std::int32_t player_stamina_increment_storething = 0;
+    std::int32_t buy_price_stamina_storething = 0;
+    platform::Ref<platform::Text> show_price_btn_stamina_text;
+    std::int32_t price_combo_2 = 0;
+    std::int32_t price_combo_3 = 0;
+    platform::Ref<platform::GameObject> buy_combo2_btn;
+    platform::Ref<platform::GameObject> Equipped_combo2_btn;
+    platform::Ref<platform::GameObject> buy_combo3_btn;
+    platform::Ref<platform::GameObject> Equipped_combo3_btn;
+
+    // --- melee
+    Melee_Combos_Selection melee_combo_selected = Melee_Combos_Selection::melee_combo1;
+    float distance_near_enemy_melee = platform::k_infinity;  // squared metres, best lock since the press
+    bool fighting_fantasy = false;
+    platform::Ref<platform::RigidBody> cache_rigidbody_enemy;
+    platform::Ref<platform::Humanoid> cache_ragdoll_helper_check_body_collision;
+    platform::Vec3 lookPos{0.0f};
+    platform::Quat rotation = platform::k_identity;
+
+    // --- tutorial guides
+    platform::Ref<platform::GameObject> move_joystick_guide;
+    platform::Ref<platform::GameObject> run_joystick_guide;
+    platform::Ref<platform::GameObject> overview_joystick_guide;
+    platform::Ref<platform::GameObject> fly_btn_guide;
+    platform::Ref<platform::GameObject> buy_gun_guidence_btn;
+    platform::Ref<platform::GameObject> exit_market_guidence;
+    platform::Ref<platform::GameObject> instant_pistol_selection_guidence;
+    platform::Ref<platform::GameObject> instant_selection_guidence;
+
+    // --- audio
+    platform::Ref<platform::AudioSource> audio_source;
+    platform::Ref<platform::AudioSource> audio_source2;
+    platform::AudioClip walk_sound;
+    platform::AudioClip walk_sound2;
+    platform::AudioClip jump_start_sound;
+    platform::AudioClip pickup_sound_effect;
+    platform::AudioClip button_sound_1;
+    platform::AudioClip button_sound_2;
+    platform::AudioClip button_sound_3;
+
+    static void declare(auto& t);
+
+    void awake() override;
+    void start() override;
+    void late_update() override;
+
+    // --- camera and aim (player_camera_operations.cpp)
+    void camera_zoom();
+    void camera_far();
+    void camera_zoom_default();
+    void camera_instant_default();
+    void lock_rotation();
+    void default_player_rot_pos();
+    void character_components(bool active);
+
+    // --- health, stamina and money (player_stamina.cpp)
+    float player_stamina_functionality(float amount_of_energy);
+    float player_stamina_getback(float amount_of_energy);
+    void no_stamina();
+    void show_score_or_money();
+
+    // --- weapon files (player_weapon_files.cpp)
+    void Save_ALL(const std::string& filename, std::int32_t gun_prize, std::int32_t total_bullets_value,
+                  std::int32_t clip_size, std::int32_t damage, std::int32_t gun_range, bool equipped);
+    void Load(const std::string& filename);
+
+    // --- sounds (player_sounds.cpp)
+    void walksound();
+    void walksound2();
+    void walksound_withgun();
+    void walksound_withgun2();
+    void Jump_Start_Sound();
+    void click_sound_1();
+    void click_sound_2();
+    void click_sound_3();
+
+private:
+    static constexpr int k_lock_scan_capacity = 32;
+
+    void reset_class_flags();
+    void fill_pool(platform::GameObject* source, std::int32_t amount, platform::GameObject* parent,
+                   std::vector<platform::Ref<platform::GameObject>>& pool);
+    void load_health_and_stamina();
+    void load_prices();
+    void load_outfits();
+    void load_weapons();
+    void load_combos();
+
+    void move_joystick_step();
+    void action_joystick_held();
+    void action_joystick_released();
+    void running_step();
+    void finishing_blow_push();
+    // Part of melee combat: pull back, lock scan, combo bools (player_melee_steps.cpp).
+    void melee_steps();
+    // The five car steps (player_car_steps.cpp).
+    void car_sequence();
+    void abandon_walk_to_car();
+    // Armed pose of the selected weapon while the action stick is held (gunplay).
+    void selected_gun_animation(const std::string& gun, bool trigger);
+
+    void hide_guide_and_advance(platform::Ref<platform::GameObject>& guide, float delay);
+    void set_animator_bool(std::string_view name, bool value);
+    float frame_lerp_fov(float fov, float target, float rate) const;
+
+    std::array<platform::Collider*, k_lock_scan_capacity> collider_judge_hurt_box{};
+};
+
+#include "player/player_tps_controller_fields.h"

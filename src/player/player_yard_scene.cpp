@@ -1,0 +1,42 @@
+#include "player/player_yard_scene.h"
+
+#include "platform/math/rotation.h"
+#include "platform/physics/primitive_colliders.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "player/player_spawn.h"
+
+namespace player {
+namespace {
+
+using platform::Vec3;
+using platform::Vec4;
+
+void solid_box(platform::Scene& scene, const char* name, Vec3 position, Vec3 size, Vec4 colour) {
+    platform::GameObject& box = scene.create_object(name);
+    box.transform().set_position(position);
+    box.transform().set_local_scale(size);
+    box.add_component<platform::BoxCollider>();
+    auto& look = box.add_component<platform::MeshRenderer>();
+    look.mesh = platform::PrimitiveMesh::box;
+    look.colour = colour;
+}
+
+}  // namespace
+
+void build_player_yard(platform::Scene& scene) {
+    solid_box(scene, "Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(120.0f, 1.0f, 120.0f),
+              Vec4(0.4f, 0.42f, 0.4f, 1.0f));
+    solid_box(scene, "Wall", Vec3(0.0f, 2.0f, 40.0f), Vec3(16.0f, 4.0f, 0.5f), Vec4(0.7f, 0.5f, 0.35f, 1.0f));
+    solid_box(scene, "Box", Vec3(6.0f, 0.5f, 8.0f), Vec3(1.0f), Vec4(0.3f, 0.4f, 0.7f, 1.0f));
+    platform::GameObject& sun = scene.create_object("Sun");
+    sun.transform().set_euler_angles(Vec3(50.0f, 30.0f, 0.0f));
+    sun.add_component<platform::Light>().kind = platform::Light::Kind::directional;
+    spawn_player(scene, k_yard_start, platform::k_identity);
+}
+
+void register_player_yard(platform::Engine& engine) {
+    engine.register_scene(k_player_yard, build_player_yard);
+}
+
+}  // namespace player

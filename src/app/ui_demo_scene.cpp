@@ -5,6 +5,8 @@
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/humanoid/humanoid_builder.h"
+#include "platform/math/noise.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
@@ -25,8 +27,8 @@ using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
 
-GameObject& solid(Scene& scene, std::string name, Transform* parent, platform::PrimitiveMesh mesh, Vec3 position,
-                  Vec3 scale, Vec4 colour, std::string texture = {}) {
+GameObject& solid(Scene& scene, std::string name, Transform* parent, platform::PrimitiveMesh mesh,
+                  Vec3 position, Vec3 scale, Vec4 colour, std::string texture = {}) {
     GameObject& o = scene.create_object(std::move(name), parent);
     o.transform().set_local_position(position);
     o.transform().set_local_scale(scale);
@@ -37,8 +39,8 @@ GameObject& solid(Scene& scene, std::string name, Transform* parent, platform::P
     return o;
 }
 
-GameObject& ui_object(Scene& scene, std::string name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                      Vec2 pivot = {0.5f, 0.5f}) {
+GameObject& ui_object(Scene& scene, std::string name, Transform& parent, Vec2 anchor, Vec2 position,
+                      Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
     GameObject& o = scene.create_object(std::move(name), &parent);
     o.add_component<platform::UiRect>().place(anchor, position, size, pivot);
     return o;
@@ -50,29 +52,58 @@ class Turntable : public platform::Behaviour {
 public:
     float degrees_per_second = 20.0f;
     static void declare(auto& t) { t.field("degrees_per_second", &Turntable::degrees_per_second); }
-    void update() override { transform().rotate(Vec3(0.0f, degrees_per_second * platform::delta_time(), 0.0f)); }
+    void update() override {
+        transform().rotate(Vec3(0.0f, degrees_per_second * platform::delta_time(), 0.0f));
+    }
+};
+
+// A street lamp's light: its intensity wanders each frame, as the city's lamps do.
+class Flicker : public platform::Behaviour {
+    BOROUGH_COMPONENT(Flicker)
+public:
+    float base = 1.2f;
+    static void declare(auto& t) { t.field("base", &Flicker::base); }
+    void update() override {
+        if (auto* light = get_component<platform::Light>())
+            light->intensity =
+                base * (0.6f + 0.4f * platform::perlin_noise(static_cast<float>(platform::game_time()) * 6.0f,
+                                                             0.5f));
+    }
 };
 
 void build_world(Scene& scene) {
     using platform::PrimitiveMesh;
-    solid(scene, "Floor", nullptr, PrimitiveMesh::box, {0, -0.1f, 0}, {30, 0.2f, 30}, {0.45f, 0.47f, 0.45f, 1},
-          "pavement");
-    GameObject& crate = solid(scene, "Crate", nullptr, PrimitiveMesh::box, {2.2f, 0.6f, 1.0f}, {1.2f, 1.2f, 1.2f},
-                              {0.85f, 0.35f, 0.15f, 1}, "crate_planks");
+    solid(scene, "Floor", nullptr, PrimitiveMesh::box, {0, -0.1f, 0}, {30, 0.2f, 30},
+          {0.45f, 0.47f, 0.45f, 1}, "pavement");
+    GameObject& crate = solid(scene, "Crate", nullptr, PrimitiveMesh::box, {2.2f, 0.6f, 1.0f},
+                              {1.2f, 1.2f, 1.2f}, {0.85f, 0.35f, 0.15f, 1}, "crate_planks");
     crate.add_component<Turntable>();
     solid(scene, "Pillar", nullptr, PrimitiveMesh::cylinder, {-2.6f, 1.0f, 2.0f}, {0.6f, 1.0f, 0.6f},
           {0.3f, 0.45f, 0.8f, 1});
 
-    // A figure of limb boxes and a head sphere, as humanoids are drawn.
+    // A humanoid as the characters are built: limb boxes and a head sphere on the skeleton's bones.
     GameObject& figure = scene.create_object("Humanoid");
-    Transform* f = &figure.transform();
-    const Vec4 shirt(0.2f, 0.55f, 0.3f, 1), trousers(0.15f, 0.2f, 0.4f, 1), skin(0.9f, 0.72f, 0.58f, 1);
-    solid(scene, "LeftLeg", f, PrimitiveMesh::box, {-0.15f, 0.45f, 0}, {0.22f, 0.9f, 0.25f}, trousers, "denim");
-    solid(scene, "RightLeg", f, PrimitiveMesh::box, {0.15f, 0.45f, 0}, {0.22f, 0.9f, 0.25f}, trousers, "denim");
-    solid(scene, "Torso", f, PrimitiveMesh::box, {0, 1.2f, 0}, {0.55f, 0.65f, 0.3f}, shirt, "shirt_stripes");
-    solid(scene, "LeftArm", f, PrimitiveMesh::box, {-0.39f, 1.15f, 0}, {0.17f, 0.7f, 0.2f}, shirt);
-    solid(scene, "RightArm", f, PrimitiveMesh::box, {0.39f, 1.15f, 0}, {0.17f, 0.7f, 0.2f}, shirt);
-    solid(scene, "Head", f, PrimitiveMesh::sphere, {0, 1.72f, 0}, {0.32f, 0.36f, 0.32f}, skin);
+    figure.transform().set_position(Vec3(0.0f, 0.0f, 0.5f));
+    figure.transform().set_euler_angles(Vec3(0.0f, 180.0f, 0.0f));  // facing the camera
+    platform::HumanoidBuild look;
+    look.colour = Vec4(0.2f, 0.55f, 0.3f, 1);
+    look.legs_colour = Vec4(0.15f, 0.2f, 0.4f, 1);
+    platform::build_humanoid(figure, look);
+
+    // A car as the traffic draws them: a body, a cabin and four wheels.
+    GameObject& car = scene.create_object("Car");
+    car.transform().set_position(Vec3(-4.5f, 0.0f, 4.0f));
+    car.transform().set_euler_angles(Vec3(0.0f, 60.0f, 0.0f));
+    Transform* c = &car.transform();
+    solid(scene, "Body", c, PrimitiveMesh::box, {0, 0.65f, 0}, {1.8f, 0.6f, 4.2f}, {0.75f, 0.1f, 0.12f, 1});
+    solid(scene, "Cabin", c, PrimitiveMesh::box, {0, 1.2f, -0.3f}, {1.6f, 0.55f, 2.2f},
+          {0.2f, 0.25f, 0.3f, 1});
+    for (int i = 0; i < 4; ++i) {
+        const float x = i % 2 == 0 ? -0.92f : 0.92f, z = i < 2 ? 1.35f : -1.35f;
+        GameObject& wheel = solid(scene, "Wheel", c, PrimitiveMesh::cylinder, {x, 0.38f, z},
+                                  {0.76f, 0.14f, 0.76f}, {0.08f, 0.08f, 0.08f, 1});
+        wheel.transform().set_local_euler_angles(Vec3(0.0f, 0.0f, 90.0f));
+    }
 
     GameObject& sun = scene.create_object("Sun");
     sun.transform().set_euler_angles(Vec3(50.0f, -30.0f, 0.0f));
@@ -85,6 +116,7 @@ void build_world(Scene& scene) {
     lamp_light.colour = Vec3(1.0f, 0.7f, 0.3f);
     lamp_light.intensity = 1.2f;
     lamp_light.range = 4.0f;
+    lamp.add_component<Flicker>();
 
     GameObject& eye = scene.create_object("Camera");
     eye.set_tag("MainCamera");

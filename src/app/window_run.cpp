@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
+#include "frontend/control_settings.h"
 #include "frontend/window.h"
 
 namespace app {
@@ -14,6 +16,17 @@ int run_window(platform::Engine& engine, platform::UiSystem& ui, const CommandLi
     options.record = line.record;
     options.replay = line.replay;
     options.fps_cap = line.fps_cap;
+    // The player's controls. A screenshot reads no devices and must look the same everywhere, so it
+    // leaves the settings file alone unless asked to reset it.
+    const std::filesystem::path settings_path = frontend::control_settings_path();
+    frontend::ControlSettings settings;
+    if (line.reset_settings) {
+        settings = frontend::reset_control_settings(settings_path);
+    } else if (line.screenshot.empty()) {
+        settings = frontend::load_control_settings(settings_path).settings;
+    }
+    options.input = settings.input;
+    options.bindings = settings.bindings;
     if (!line.screenshot.empty()) {
         // A screenshot needs no display: the offscreen driver renders through EGL, and every frame is
         // 1/60 s so the picture is the same on every machine.

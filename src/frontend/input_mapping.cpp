@@ -21,35 +21,60 @@ struct Binding {
     bool is_key;
 };
 
-// The named control a key or pad button holds; null for the move and look keys.
-const Binding* binding_for(Key key) {
-    static const Binding jump{"Jump", false}, run{"Run", false}, crouch{"C", true}, escape{"Escape", true},
+// The named control an action holds; null for the move and look actions (they are sticks).
+const Binding* binding_for(KeyAction action) {
+    static const Binding jump{"Jump", false}, run{"Run", false}, crouch{"C", true}, pause{"Escape", true},
         race{"Race", false}, brake{"Brake", false}, left{"Left", false}, right{"Right", false};
-    switch (key) {
-        case Key::space: return &jump;
-        case Key::shift: return &run;
-        case Key::c: return &crouch;
-        case Key::escape: return &escape;
-        case Key::race: return &race;
-        case Key::brake: return &brake;
-        case Key::steer_left: return &left;
-        case Key::steer_right: return &right;
-        default: return nullptr;
+    switch (action) {
+        case KeyAction::jump:
+            return &jump;
+        case KeyAction::run:
+            return &run;
+        case KeyAction::crouch:
+            return &crouch;
+        case KeyAction::pause:
+            return &pause;
+        case KeyAction::race:
+            return &race;
+        case KeyAction::brake:
+            return &brake;
+        case KeyAction::steer_left:
+            return &left;
+        case KeyAction::steer_right:
+            return &right;
+        default:
+            return nullptr;
     }
 }
 
-Key key_for(PadButton button, bool& ok) {
-    ok = true;
+bool action_for(PadButton button, KeyAction& action) {
     switch (button) {
-        case PadButton::a: return Key::space;
-        case PadButton::x: return Key::shift;
-        case PadButton::b: return Key::c;
-        case PadButton::start: return Key::escape;
-        case PadButton::dpad_up: return Key::race;
-        case PadButton::dpad_down: return Key::brake;
-        case PadButton::dpad_left: return Key::steer_left;
-        case PadButton::dpad_right: return Key::steer_right;
-        default: ok = false; return Key::count;
+        case PadButton::a:
+            action = KeyAction::jump;
+            return true;
+        case PadButton::x:
+            action = KeyAction::run;
+            return true;
+        case PadButton::b:
+            action = KeyAction::crouch;
+            return true;
+        case PadButton::start:
+            action = KeyAction::pause;
+            return true;
+        case PadButton::dpad_up:
+            action = KeyAction::race;
+            return true;
+        case PadButton::dpad_down:
+            action = KeyAction::brake;
+            return true;
+        case PadButton::dpad_left:
+            action = KeyAction::steer_left;
+            return true;
+        case PadButton::dpad_right:
+            action = KeyAction::steer_right;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -61,31 +86,34 @@ Vec2 dead_zoned(Vec2 v) {
 
 }  // namespace
 
-void InputMapper::key(Key key, bool down) {
-    if (key == Key::count) return;
-    bool& state = keys_[static_cast<std::size_t>(key)];
-    if (state == down) return;  // key repeat
-    state = down;
-    if (const Binding* b = binding_for(key)) {
+void InputMapper::set_holder(KeyAction action, Holder holder, bool on) {
+    if (action == KeyAction::count) return;
+    unsigned char& holders = holders_[static_cast<std::size_t>(action)];
+    const bool was = holders != 0;
+    holders =
+        on ? static_cast<unsigned char>(holders | holder) : static_cast<unsigned char>(holders & ~holder);
+    const bool now = holders != 0;
+    if (was == now) return;  // key repeat, or the other device still holds it
+    if (const Binding* b = binding_for(action)) {
         if (b->is_key) {
-            down ? writer_.press_key(b->name) : writer_.release_key(b->name);
+            now ? writer_.press_key(b->name) : writer_.release_key(b->name);
         } else {
-            down ? writer_.press(b->name) : writer_.release(b->name);
+            now ? writer_.press(b->name) : writer_.release(b->name);
         }
     }
 }
 
+void InputMapper::keyboard(KeyAction action, bool held) {
+    set_holder(action, by_keyboard, held);
+}
+
 void InputMapper::pad_button(PadButton button, bool down) {
-    bool ok = false;
-    const Key k = key_for(button, ok);
-    if (!ok) return;
+    KeyAction action = KeyAction::count;
+    if (!action_for(button, action)) return;
     bool& state = pad_buttons_[static_cast<std::size_t>(button)];
     if (state == down) return;
     state = down;
-    // The pad and the keyboard share the control: it stays held while either holds it.
-    const bool was = keys_[static_cast<std::size_t>(k)];
-    if (down && !was) key(k, true);
-    if (!down) key(k, false);
+    set_holder(action, by_pad, down);
 }
 
 void InputMapper::pad_axis(PadAxis axis, float value) {
@@ -117,7 +145,9 @@ void InputMapper::mouse_motion(Vec2 position, Vec2 delta) {
 
 int InputMapper::finger_slot(std::int64_t finger_id, bool allocate) {
     for (int i = 0; i < k_fingers; ++i) {
-        if (finger_used_[static_cast<std::size_t>(i)] && finger_ids_[static_cast<std::size_t>(i)] == finger_id) return i;
+        if (finger_used_[static_cast<std::size_t>(i)] &&
+            finger_ids_[static_cast<std::size_t>(i)] == finger_id)
+            return i;
     }
     if (!allocate) return -1;
     for (int i = 0; i < k_fingers; ++i) {
@@ -144,9 +174,16 @@ void InputMapper::finger(std::int64_t finger_id, int phase, Vec2 position) {
     }
 }
 
+void InputMapper::release_pad() {
+    for (std::size_t b = 0; b < pad_buttons_.size(); ++b)
+        pad_button(static_cast<PadButton>(b), false);
+    pad_axes_ = {};
+}
+
 void InputMapper::release_everything() {
-    for (std::size_t k = 0; k < keys_.size(); ++k) {
-        if (keys_[k]) key(static_cast<Key>(k), false);
+    for (std::size_t a = 0; a < holders_.size(); ++a) {
+        set_holder(static_cast<KeyAction>(a), by_keyboard, false);
+        set_holder(static_cast<KeyAction>(a), by_pad, false);
     }
     pad_axes_ = {};
     pad_buttons_ = {};
@@ -158,11 +195,12 @@ void InputMapper::release_everything() {
 }
 
 void InputMapper::apply() {
-    auto axis_keys = [&](Key plus, Key plus2, Key minus, Key minus2) {
-        return (held(plus) || held(plus2) ? 1.0f : 0.0f) - (held(minus) || held(minus2) ? 1.0f : 0.0f);
+    auto axis_keys = [&](KeyAction plus, KeyAction minus) {
+        return (held(plus) ? 1.0f : 0.0f) - (held(minus) ? 1.0f : 0.0f);
     };
     // Move: the keyboard wins over the pad's left stick when both are used.
-    Vec2 move(axis_keys(Key::d, Key::right, Key::a, Key::left), axis_keys(Key::w, Key::up, Key::s, Key::down));
+    Vec2 move(axis_keys(KeyAction::move_right, KeyAction::move_left),
+              axis_keys(KeyAction::move_forward, KeyAction::move_back));
     if (move == Vec2(0.0f)) move = dead_zoned(Vec2(pad(PadAxis::left_x), pad(PadAxis::left_y)));
     if (glm::length(move) > 1.0f) move = glm::normalize(move);
     if (move != Vec2(0.0f)) {
@@ -175,12 +213,14 @@ void InputMapper::apply() {
 
     // Look: mouse drag, IJKL, or the right stick; the action is held by a drag, IJKL or the trigger.
     const float y_sign = settings_.invert_y ? -1.0f : 1.0f;
-    const Vec2 keys_look(axis_keys(Key::l, Key::l, Key::j, Key::j), axis_keys(Key::i, Key::i, Key::k, Key::k));
+    const Vec2 keys_look(axis_keys(KeyAction::look_right, KeyAction::look_left),
+                         axis_keys(KeyAction::look_up, KeyAction::look_down));
     const Vec2 pad_look = dead_zoned(Vec2(pad(PadAxis::right_x), pad(PadAxis::right_y)));
     Vec2 look = keys_look;
     if (mouse_looking_) {
         // Window y grows downwards: dragging up looks up.
-        look += Vec2(mouse_delta_.x, -mouse_delta_.y) * (settings_.look_sensitivity / k_mouse_full_deflection_px);
+        look +=
+            Vec2(mouse_delta_.x, -mouse_delta_.y) * (settings_.look_sensitivity / k_mouse_full_deflection_px);
     }
     if (look == Vec2(0.0f)) look = pad_look;
     look.y *= y_sign;
@@ -211,16 +251,36 @@ void InputMapper::apply() {
 
 // --- the engine's writer
 
-void EngineInputWriter::set_axis(std::string_view name, float value) { engine_.input().set_axis(name, value); }
-void EngineInputWriter::press(std::string_view name) { engine_.input().press(name); }
-void EngineInputWriter::release(std::string_view name) { engine_.input().release(name); }
-void EngineInputWriter::press_key(std::string_view name) { engine_.input().press_key(name); }
-void EngineInputWriter::release_key(std::string_view name) { engine_.input().release_key(name); }
-void EngineInputWriter::pointer_down(int id, Vec2 p) { ui_.pointer_down(id, p.x, p.y); }
-void EngineInputWriter::pointer_move(int id, Vec2 p) { ui_.pointer_move(id, p.x, p.y); }
-void EngineInputWriter::pointer_up(int id, Vec2 p) { ui_.pointer_up(id, p.x, p.y); }
-void EngineInputWriter::cancel_pointers() { ui_.cancel_pointers(); }
-bool EngineInputWriter::over_ui(Vec2 p) const { return ui_.hit_test(p) != nullptr; }
+void EngineInputWriter::set_axis(std::string_view name, float value) {
+    engine_.input().set_axis(name, value);
+}
+void EngineInputWriter::press(std::string_view name) {
+    engine_.input().press(name);
+}
+void EngineInputWriter::release(std::string_view name) {
+    engine_.input().release(name);
+}
+void EngineInputWriter::press_key(std::string_view name) {
+    engine_.input().press_key(name);
+}
+void EngineInputWriter::release_key(std::string_view name) {
+    engine_.input().release_key(name);
+}
+void EngineInputWriter::pointer_down(int id, Vec2 p) {
+    ui_.pointer_down(id, p.x, p.y);
+}
+void EngineInputWriter::pointer_move(int id, Vec2 p) {
+    ui_.pointer_move(id, p.x, p.y);
+}
+void EngineInputWriter::pointer_up(int id, Vec2 p) {
+    ui_.pointer_up(id, p.x, p.y);
+}
+void EngineInputWriter::cancel_pointers() {
+    ui_.cancel_pointers();
+}
+bool EngineInputWriter::over_ui(Vec2 p) const {
+    return ui_.hit_test(p) != nullptr;
+}
 
 platform::TouchJoystick* EngineInputWriter::find_stick(StickRole role) const {
     for (const platform::UiNode& node : ui_.nodes()) {

@@ -82,10 +82,13 @@ namespace {
 bool valid_op(const json& op) {
     if (!op.is_array() || op.empty() || !op[0].is_string()) return false;
     const std::string& kind = op[0].get_ref<const std::string&>();
-    auto number = [&](std::size_t i) { return op.size() > i && op[i].is_number() && std::isfinite(op[i].get<double>()); };
+    auto number = [&](std::size_t i) {
+        return op.size() > i && op[i].is_number() && std::isfinite(op[i].get<double>());
+    };
     auto text = [&](std::size_t i) { return op.size() > i && op[i].is_string(); };
     if (kind == "axis") return op.size() == 3 && text(1) && number(2);
-    if (kind == "press" || kind == "release" || kind == "key_down" || kind == "key_up") return op.size() == 2 && text(1);
+    if (kind == "press" || kind == "release" || kind == "key_down" || kind == "key_up")
+        return op.size() == 2 && text(1);
     if (kind == "down" || kind == "move" || kind == "up")
         return op.size() == 4 && op[1].is_number_integer() && number(2) && number(3);
     if (kind == "cancel") return op.size() == 1;
@@ -98,17 +101,28 @@ void apply_op(const json& op, InputWriter& w) {
     const std::string& kind = op[0].get_ref<const std::string&>();
     auto f = [&](std::size_t i) { return op[i].get<float>(); };
     auto s = [&](std::size_t i) { return std::string_view(op[i].get_ref<const std::string&>()); };
-    if (kind == "axis") w.set_axis(s(1), f(2));
-    else if (kind == "press") w.press(s(1));
-    else if (kind == "release") w.release(s(1));
-    else if (kind == "key_down") w.press_key(s(1));
-    else if (kind == "key_up") w.release_key(s(1));
-    else if (kind == "down") w.pointer_down(op[1].get<int>(), Vec2(f(2), f(3)));
-    else if (kind == "move") w.pointer_move(op[1].get<int>(), Vec2(f(2), f(3)));
-    else if (kind == "up") w.pointer_up(op[1].get<int>(), Vec2(f(2), f(3)));
-    else if (kind == "cancel") w.cancel_pointers();
-    else if (kind == "hold") w.hold_stick(s(1) == "move" ? StickRole::move : StickRole::look, Vec2(f(2), f(3)));
-    else if (kind == "let_go") w.release_stick(s(1) == "move" ? StickRole::move : StickRole::look);
+    if (kind == "axis")
+        w.set_axis(s(1), f(2));
+    else if (kind == "press")
+        w.press(s(1));
+    else if (kind == "release")
+        w.release(s(1));
+    else if (kind == "key_down")
+        w.press_key(s(1));
+    else if (kind == "key_up")
+        w.release_key(s(1));
+    else if (kind == "down")
+        w.pointer_down(op[1].get<int>(), Vec2(f(2), f(3)));
+    else if (kind == "move")
+        w.pointer_move(op[1].get<int>(), Vec2(f(2), f(3)));
+    else if (kind == "up")
+        w.pointer_up(op[1].get<int>(), Vec2(f(2), f(3)));
+    else if (kind == "cancel")
+        w.cancel_pointers();
+    else if (kind == "hold")
+        w.hold_stick(s(1) == "move" ? StickRole::move : StickRole::look, Vec2(f(2), f(3)));
+    else if (kind == "let_go")
+        w.release_stick(s(1) == "move" ? StickRole::move : StickRole::look);
 }
 
 }  // namespace
@@ -131,7 +145,8 @@ bool InputReplay::next_frame(InputWriter& writer, float& frame_seconds, std::str
     }
     for (const json& op : frame["ops"]) {
         if (!valid_op(op)) {
-            error = "replay: " + where + " has an unknown or malformed write " + platform::quoted_for_log(op.dump(), 80);
+            error = "replay: " + where + " has an unknown or malformed write " +
+                    platform::quoted_for_log(op.dump(), 80);
             return false;
         }
     }

@@ -48,7 +48,8 @@ void revolve(MeshData& m, int rings, int segments, Profile&& ring) {
         for (int s = 0; s <= segments; ++s) {
             const float a = 2.0f * k_pi * static_cast<float>(s) / static_cast<float>(segments);
             const float c = std::cos(a), sn = std::sin(a);
-            m.vertices.push_back({Vec3(radius * c, y, radius * sn), glm::normalize(Vec3(nr * c, ny, nr * sn))});
+            m.vertices.push_back(
+                {Vec3(radius * c, y, radius * sn), glm::normalize(Vec3(nr * c, ny, nr * sn))});
         }
     }
     const auto row = static_cast<unsigned>(segments + 1);

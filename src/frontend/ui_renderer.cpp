@@ -54,7 +54,9 @@ void draw_text(ImDrawList& dl, ImFont* font, const platform::Text& text, const S
         const std::string_view line = rest.substr(0, end);
         const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, line.data(), line.data() + line.size());
         const float width = box.max.x - box.min.x;
-        const float x = column == 0 ? box.min.x : column == 1 ? box.min.x + (width - extent.x) * 0.5f : box.max.x - extent.x;
+        const float x = column == 0   ? box.min.x
+                        : column == 1 ? box.min.x + (width - extent.x) * 0.5f
+                                      : box.max.x - extent.x;
         dl.AddText(font, size, ImVec2(x, y), colour, line.data(), line.data() + line.size());
         y += line_height;
         if (end == std::string_view::npos) break;
@@ -62,8 +64,8 @@ void draw_text(ImDrawList& dl, ImFont* font, const platform::Text& text, const S
     }
 }
 
-void draw_image(ImDrawList& dl, const platform::Image& image, const platform::Button* button, const ScreenRect& rect,
-                float screen_height) {
+void draw_image(ImDrawList& dl, const platform::Image& image, const platform::Button* button,
+                const ScreenRect& rect, float screen_height) {
     Vec4 colour = image.colour;
     if (button) colour *= button->state_tint();
     const Box box = to_imgui(image.filled_rect(rect), screen_height);
@@ -92,7 +94,8 @@ void draw_ui(platform::UiSystem& ui, ImDrawList& dl, ImFont* font, int screen_he
             draw_image(dl, *image, button, node.rect, screen_height);
         } else if (button) {
             const Box box = to_imgui(node.rect, screen_height);
-            dl.AddRectFilled(box.min, box.max, colour_of(Vec4(0.95f, 0.95f, 0.95f, 1.0f) * button->state_tint()), 6.0f);
+            dl.AddRectFilled(box.min, box.max,
+                             colour_of(Vec4(0.95f, 0.95f, 0.95f, 1.0f) * button->state_tint()), 6.0f);
         }
         if (const auto* stick = object.get_component<platform::TouchJoystick>(); stick && stick->enabled()) {
             const Box box = to_imgui(node.rect, screen_height);
@@ -102,13 +105,15 @@ void draw_ui(platform::UiSystem& ui, ImDrawList& dl, ImFont* font, int screen_he
             dl.AddCircle(centre, outer, colour_of(stick->colour), 32, 2.0f);
             const float travel = stick->radius * node.scale;
             const ImVec2 knob(centre.x + stick->value().x * travel, centre.y - stick->value().y * travel);
-            dl.AddCircleFilled(knob, outer * 0.45f, colour_of(stick->colour * Vec4(1, 1, 1, stick->pressed() ? 1.0f : 0.7f)), 24);
+            dl.AddCircleFilled(knob, outer * 0.45f,
+                               colour_of(stick->colour * Vec4(1, 1, 1, stick->pressed() ? 1.0f : 0.7f)), 24);
         }
         if (const auto* touch = object.get_component<platform::TouchButton>(); touch && touch->enabled()) {
             const Box box = to_imgui(node.rect, screen_height);
             const ImVec2 centre((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f);
             const float r = std::min(box.max.x - box.min.x, box.max.y - box.min.y) * 0.5f;
-            dl.AddCircleFilled(centre, r, colour_of(touch->colour * Vec4(1, 1, 1, touch->pressed() ? 0.9f : 0.45f)), 32);
+            dl.AddCircleFilled(centre, r,
+                               colour_of(touch->colour * Vec4(1, 1, 1, touch->pressed() ? 0.9f : 0.45f)), 32);
             if (font && !touch->button_name.empty()) {
                 const float size = 18.0f * node.scale;
                 const char* name = touch->button_name.c_str();

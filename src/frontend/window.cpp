@@ -11,9 +11,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "frontend/advert_overlay.h"
 #include "frontend/application_paused.h"
+#include "frontend/audio_output.h"
+#include "frontend/device_events.h"
 #include "frontend/gl.h"
 #include "frontend/input_recording.h"
+#include "frontend/inspector.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/ui_renderer.h"
 #include "platform/core/application.h"
@@ -27,46 +31,24 @@ namespace {
 constexpr float k_resume_frame_seconds = 1.0f / 60.0f;
 constexpr const char* k_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-Key key_for(SDL_Scancode code) {
-    switch (code) {
-        case SDL_SCANCODE_W: return Key::w;
-        case SDL_SCANCODE_A: return Key::a;
-        case SDL_SCANCODE_S: return Key::s;
-        case SDL_SCANCODE_D: return Key::d;
-        case SDL_SCANCODE_UP: return Key::up;
-        case SDL_SCANCODE_DOWN: return Key::down;
-        case SDL_SCANCODE_LEFT: return Key::left;
-        case SDL_SCANCODE_RIGHT: return Key::right;
-        case SDL_SCANCODE_I: return Key::i;
-        case SDL_SCANCODE_J: return Key::j;
-        case SDL_SCANCODE_K: return Key::k;
-        case SDL_SCANCODE_L: return Key::l;
-        case SDL_SCANCODE_SPACE: return Key::space;
-        case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT: return Key::shift;
-        case SDL_SCANCODE_C: return Key::c;
-        case SDL_SCANCODE_ESCAPE: return Key::escape;
-        case SDL_SCANCODE_R: return Key::race;
-        case SDL_SCANCODE_F: return Key::brake;
-        case SDL_SCANCODE_Q: return Key::steer_left;
-        case SDL_SCANCODE_E: return Key::steer_right;
-        default: return Key::count;
+// SDL and the GL driver stay loaded for the whole process once a window has opened. Unloading them
+// dlcloses the driver's modules while their own allocations are still referenced only from those
+// modules' globals, which the leak checker then reports as leaks in unknown modules; a process that
+// opens a second window (tests, benches) also skips reloading the driver.
+bool start_display(bool offscreen, std::string& error) {
+    static bool started = false;
+    if (started) return true;
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
     }
-}
-
-PadButton pad_button_for(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::a;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::b;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::x;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::y;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::start;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::dpad_up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::dpad_down;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::dpad_left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::dpad_right;
-        default: return PadButton::count;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("cannot load the OpenGL library: ") + SDL_GetError();
+        return false;
     }
+    started = true;
+    return true;
 }
 
 }  // namespace
@@ -77,8 +59,14 @@ struct Window::Impl {
     bool imgui_sdl = false, imgui_gl = false;
     ImFont* font = nullptr;
     SceneRenderer scene;
+    AudioOutput audio;
     WindowOptions options;
     std::vector<SDL_GameController*> pads;
+    bool show_inspector = false;
+    bool show_paths = false;
+    Inspector inspector;
+    traffic::PathDrawing path_drawing;
+    std::vector<DebugLine> path_lines;
 
     ~Impl() {
         if (imgui_gl) ImGui_ImplOpenGL3_Shutdown();
@@ -92,19 +80,15 @@ struct Window::Impl {
             SDL_GL_DeleteContext(context);
         }
         if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
     }
 
     void pixel_size(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
 
-    // Window coordinates (top-left, points) to UI pixels (bottom-left, drawable pixels).
-    platform::Vec2 to_ui(float x, float y) const {
-        int ww = 1, wh = 1, pw = 1, ph = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        pixel_size(pw, ph);
-        const float sx = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
-        const float sy = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
-        return {x * sx, static_cast<float>(ph) - y * sy};
+    DisplayGeometry geometry() const {
+        DisplayGeometry g;
+        SDL_GetWindowSize(window, &g.window_width, &g.window_height);
+        pixel_size(g.pixel_width, g.pixel_height);
+        return g;
     }
 };
 
@@ -112,12 +96,7 @@ Window::Window() = default;
 Window::~Window() = default;
 
 bool Window::open(const WindowOptions& options, std::string& error) {
-    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
-        SDL_Quit();
-        return false;
-    }
+    if (!start_display(options.offscreen, error)) return false;
     impl_ = std::make_unique<Impl>();
     Impl& m = *impl_;
     m.options = options;
@@ -154,6 +133,10 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     io.LogFilename = nullptr;
     if (std::filesystem::exists(k_font_path)) m.font = io.Fonts->AddFontFromFileTTF(k_font_path, 32.0f);
     if (!m.font) m.font = io.Fonts->AddFontDefault();
+    if (options.audio && !options.offscreen) {
+        std::string why;
+        if (!m.audio.open(why)) platform::log("audio: " + why + "; playing without sound");
+    }
     m.imgui_sdl = ImGui_ImplSDL2_InitForOpenGL(m.window, m.context);
     m.imgui_gl = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!m.imgui_sdl || !m.imgui_gl) {
@@ -176,21 +159,47 @@ int Window::pixel_height() const {
     return h;
 }
 
-int Window::last_draw_calls() const { return impl_->scene.last_draw_calls(); }
+int Window::last_draw_calls() const {
+    return impl_->scene.last_draw_calls();
+}
+int Window::last_mesh_count() const {
+    return impl_->scene.last_mesh_count();
+}
+void Window::show_inspector(bool shown) {
+    impl_->show_inspector = shown;
+}
+void Window::show_path_drawing(bool shown) {
+    impl_->show_paths = shown;
+}
+Inspector& Window::inspector() {
+    return impl_->inspector;
+}
 
 void Window::render(platform::Engine& engine, platform::UiSystem& ui) {
     Impl& m = *impl_;
     int w = 0, h = 0;
     m.pixel_size(w, h);
-    m.scene.render(engine, w, h);
+    if (m.show_paths) {
+        collect_path_lines(engine, m.path_drawing, m.path_lines);
+    } else {
+        m.path_lines.clear();
+    }
+    m.scene.render(engine, w, h, m.path_lines);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    // The UI is laid out in drawable pixels; draw in those too, whatever the window's point size.
+    // The UI is laid out in drawable pixels; draw in those too, whatever the window's point size, and
+    // bring the backend's mouse (in window points) into the same pixels.
     ImGuiIO& io = ImGui::GetIO();
+    const DisplayGeometry g = m.geometry();
+    io.MousePos.x *= static_cast<float>(w) / static_cast<float>(std::max(g.window_width, 1));
+    io.MousePos.y *= static_cast<float>(h) / static_cast<float>(std::max(g.window_height, 1));
     io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     ImGui::NewFrame();
     draw_ui(ui, *ImGui::GetBackgroundDrawList(), m.font, h);
+    if (m.show_inspector) m.inspector.draw(engine);
+    if (const std::optional<platform::ShowingAdvert> advert = showing_advert())
+        draw_advert_overlay(*ImGui::GetForegroundDrawList(), m.font, *advert, w, h);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -212,8 +221,12 @@ bool Window::save_screenshot(const std::string& path, std::string& error) {
     return true;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
-void Window::finish_gpu() { glFinish(); }
+void Window::swap() {
+    SDL_GL_SwapWindow(impl_->window);
+}
+void Window::finish_gpu() {
+    glFinish();
+}
 
 int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
     Impl& m = *impl_;
@@ -229,6 +242,7 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
     }
     InputWriter& writer = recorder ? static_cast<InputWriter&>(*recorder) : engine_writer;
     InputMapper mapper(writer, o.input);
+    DeviceEventRouter router(mapper, o.bindings);
     InputReplay replay;
     std::string error;
     const bool replaying = !o.replay.empty();
@@ -247,13 +261,49 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
         if (paused == application_paused()) return;
         set_application_paused(paused);
         if (paused) {
+            router.forget_held_keys();
             mapper.release_everything();
         } else {
             clamp_next = true;
         }
     };
 
+    // A full-screen advert takes every pointer and key; what the game held is let go when it opens.
+    bool advert_showing = false;
+    auto press_overlay = [&](const SDL_Event& e) {
+        const DisplayGeometry g = m.geometry();
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID)
+            press_advert_overlay(
+                g.window_point_to_ui(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                g.pixel_width, g.pixel_height);
+        if (e.type == SDL_FINGERDOWN)
+            press_advert_overlay(g.finger_to_ui(e.tfinger.x, e.tfinger.y), g.pixel_width, g.pixel_height);
+    };
+    // With the inspector open, ImGui sees every event and keeps those aimed at its window.
+    auto inspector_takes = [&](const SDL_Event& e) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        const ImGuiIO& io = ImGui::GetIO();
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEWHEEL:
+                return io.WantCaptureMouse;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT:
+                return io.WantCaptureKeyboard;
+            default:
+                return false;
+        }
+    };
     while (!platform::application().quit_requested) {
+        const bool advert_now = showing_advert().has_value();
+        if (advert_now && !advert_showing && !replaying) {
+            router.forget_held_keys();
+            mapper.release_everything();
+        }
+        advert_showing = advert_now;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -261,64 +311,48 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
                     platform::request_quit();
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                        e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                         set_paused(!o.offscreen);
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                        e.window.event == SDL_WINDOWEVENT_RESTORED)
                         set_paused(false);
                     break;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP:
-                    if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.type == SDL_KEYDOWN && !e.key.repeat) {
-                        fullscreen = !fullscreen;
-                        SDL_SetWindowFullscreen(m.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    } else if (!replaying) {
-                        mapper.key(key_for(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    // Touches also arrive as synthesised mouse events; the finger events handle them.
-                    if (!replaying && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        mapper.mouse_button(e.type == SDL_MOUSEBUTTONDOWN,
-                                            m.to_ui(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (!replaying && e.motion.which != SDL_TOUCH_MOUSEID)
-                        mapper.mouse_motion(m.to_ui(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                                            platform::Vec2(static_cast<float>(e.motion.xrel),
-                                                           static_cast<float>(e.motion.yrel)));
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    if (replaying) break;
-                    const int w = pixel_width(), h = pixel_height();
-                    const platform::Vec2 p(e.tfinger.x * static_cast<float>(w), (1.0f - e.tfinger.y) * static_cast<float>(h));
-                    const int phase = e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2;
-                    mapper.finger(static_cast<std::int64_t>(e.tfinger.fingerId), phase, p);
-                    break;
-                }
                 case SDL_CONTROLLERDEVICEADDED:
-                    if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) m.pads.push_back(pad);
+                    if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                        m.pads.push_back(pad);
                     break;
-                case SDL_CONTROLLERAXISMOTION: {
-                    if (replaying) break;
-                    const float v = static_cast<float>(e.caxis.value) / 32767.0f;
-                    switch (e.caxis.axis) {
-                        case SDL_CONTROLLER_AXIS_LEFTX: mapper.pad_axis(PadAxis::left_x, v); break;
-                        case SDL_CONTROLLER_AXIS_LEFTY: mapper.pad_axis(PadAxis::left_y, -v); break;
-                        case SDL_CONTROLLER_AXIS_RIGHTX: mapper.pad_axis(PadAxis::right_x, v); break;
-                        case SDL_CONTROLLER_AXIS_RIGHTY: mapper.pad_axis(PadAxis::right_y, -v); break;
-                        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: mapper.pad_axis(PadAxis::right_trigger, v); break;
-                        default: break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    for (auto it = m.pads.begin(); it != m.pads.end(); ++it) {
+                        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != e.cdevice.which)
+                            continue;
+                        SDL_GameControllerClose(*it);
+                        m.pads.erase(it);
+                        mapper.release_pad();  // an unplugged pad must not leave a stick held
+                        break;
                     }
-                    break;
-                }
-                case SDL_CONTROLLERBUTTONDOWN:
-                case SDL_CONTROLLERBUTTONUP:
-                    if (!replaying) mapper.pad_button(pad_button_for(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
                     break;
                 default:
+                    switch (window_key_of(e)) {
+                        case WindowKey::toggle_fullscreen:
+                            fullscreen = !fullscreen;
+                            SDL_SetWindowFullscreen(m.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                            break;
+                        case WindowKey::toggle_inspector:
+                            m.show_inspector = !m.show_inspector;
+                            break;
+                        case WindowKey::toggle_path_drawing:
+                            m.show_paths = !m.show_paths;
+                            break;
+                        case WindowKey::none:
+                            if (m.show_inspector && inspector_takes(e)) break;
+                            if (advert_showing) {
+                                press_overlay(e);
+                            } else if (!replaying) {
+                                router.route(e, m.geometry());
+                            }
+                            break;
+                    }
                     break;
             }
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/input_mapping.h"
+#include "frontend/key_bindings.h"
 
 namespace platform {
 class Engine;
@@ -16,19 +17,23 @@ class UiSystem;
 
 namespace frontend {
 
+class Inspector;
+
 struct WindowOptions {
     std::string title = "Borough";
     int width = 1280;  // window size in screen coordinates (more pixels on a high-DPI screen)
     int height = 720;
     bool offscreen = false;
-    long frames = -1;           // stop after this many frames; < 0 runs until quit
-    std::string screenshot;     // PNG of the last frame (needs frames > 0)
-    int fps_cap = 60;           // 30, 60 or 0 (unlimited)
+    long frames = -1;        // stop after this many frames; < 0 runs until quit
+    std::string screenshot;  // PNG of the last frame (needs frames > 0)
+    int fps_cap = 60;        // 30, 60 or 0 (unlimited)
     bool vsync = true;
     bool fixed_frame_time = false;  // every frame 1/60 s (screenshots, benches): repeatable pictures
-    std::string record;         // JSON lines of the input writes per frame
+    bool audio = true;              // sound through the default device (never offscreen)
+    std::string record;             // JSON lines of the input writes per frame
     std::string replay;
     InputSettings input;
+    KeyBindings bindings = default_key_bindings();
 };
 
 class Window {
@@ -49,6 +54,12 @@ public:
     int pixel_width() const;
     int pixel_height() const;
     int last_draw_calls() const;
+    int last_mesh_count() const;  // mesh renderers drawn in the last frame, per camera
+
+    // The debug views F1 and F2 toggle in the loop (tools and tests switch them directly).
+    void show_inspector(bool shown);
+    void show_path_drawing(bool shown);
+    Inspector& inspector();
 
     // The whole loop; returns the process exit status.
     int run(platform::Engine& engine, platform::UiSystem& ui);

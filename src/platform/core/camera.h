@@ -3,6 +3,7 @@
 // camera on an active object tagged "MainCamera", asked afresh each time).
 
 #include "platform/core/component.h"
+#include "platform/math/types.h"
 
 namespace platform {
 
@@ -12,11 +13,17 @@ public:
     float field_of_view = 60.0f;  // vertical, degrees
     float near_clip = 0.3f;       // metres, > 0
     float far_clip = 1000.0f;     // metres, > near_clip
+    // Draw order (lower first) and the screen part drawn into, as fractions (x, y, width, height)
+    // from the bottom left: a minimap camera draws over the gameplay view in a corner.
+    float depth = 0.0f;
+    Vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
 
     static void declare(auto& t) {
         t.field("field_of_view", &Camera::field_of_view);
         t.field("near_clip", &Camera::near_clip);
         t.field("far_clip", &Camera::far_clip);
+        t.field("depth", &Camera::depth);
+        t.field("viewport", &Camera::viewport);
     }
 
     void on_enable() override;

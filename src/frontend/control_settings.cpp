@@ -1,0 +1,175 @@
+#include "frontend/control_settings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log/log.h"
+#include "platform/log/log_text.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/game_files.h"
+
+namespace frontend {
+namespace {
+
+using nlohmann::json;
+
+constexpr int k_version = 1;
+
+bool read_number(const json& doc, const char* name, float low, float high, float& out, std::string& problem) {
+    const auto it = doc.find(name);
+    if (it == doc.end()) return true;
+    if (!it->is_number()) {
+        problem = std::string("\"") + name + "\" is not a number";
+        return false;
+    }
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || v < low || v > high) {
+        char range[64];
+        std::snprintf(range, sizeof range, ", outside [%g, %g]", static_cast<double>(low),
+                      static_cast<double>(high));
+        problem = std::string("\"") + name + "\" is " + it->dump() + range;
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool read_bindings(const json& doc, KeyBindings& out, std::string& problem) {
+    const auto it = doc.find("bindings");
+    if (it == doc.end()) return true;
+    if (!it->is_object()) {
+        problem = "\"bindings\" is not an object";
+        return false;
+    }
+    for (const auto& [name, keys] : it->items()) {
+        const std::optional<KeyAction> action = key_action_from_name(name);
+        if (!action) {
+            problem = "\"bindings\" has the unknown action " + platform::quoted_for_log(name, 40);
+            return false;
+        }
+        if (!keys.is_array() || keys.size() > 8) {
+            problem = "\"bindings\"." + name + " is not a list of at most 8 key names";
+            return false;
+        }
+        std::vector<std::string>& list = out.of(*action);
+        list.clear();
+        for (const json& key : keys) {
+            if (!key.is_string()) {
+                problem = "\"bindings\"." + name + " holds something that is not a key name";
+                return false;
+            }
+            list.push_back(key.get<std::string>());
+        }
+    }
+    return check_key_bindings(out, problem);
+}
+
+}  // namespace
+
+bool parse_control_settings(std::string_view text, ControlSettings& out, std::string& problem) {
+    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        problem = "it is not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        problem = "it is not a JSON object";
+        return false;
+    }
+    for (const auto& [name, value] : doc.items()) {
+        if (name != "version" && name != "look_sensitivity" && name != "invert_y" && name != "touch_scale" &&
+            name != "bindings") {
+            problem = "unknown field " + platform::quoted_for_log(name, 40);
+            return false;
+        }
+    }
+    if (const auto v = doc.find("version"); v != doc.end() && !(v->is_number_integer() && *v == k_version)) {
+        problem = "\"version\" is " + platform::quoted_for_log(v->dump(), 40) + ", this game reads version 1";
+        return false;
+    }
+    ControlSettings s;
+    if (!read_number(doc, "look_sensitivity", k_min_look_sensitivity, k_max_look_sensitivity,
+                     s.input.look_sensitivity, problem) ||
+        !read_number(doc, "touch_scale", k_min_touch_scale, k_max_touch_scale, s.input.touch_scale, problem))
+        return false;
+    if (const auto v = doc.find("invert_y"); v != doc.end()) {
+        if (!v->is_boolean()) {
+            problem = "\"invert_y\" is not true or false";
+            return false;
+        }
+        s.input.invert_y = v->get<bool>();
+    }
+    if (!read_bindings(doc, s.bindings, problem)) return false;
+    out = std::move(s);
+    return true;
+}
+
+std::string control_settings_text(const ControlSettings& s) {
+    json bindings = json::object();
+    for (std::size_t a = 0; a < k_key_action_count; ++a)
+        bindings[key_action_name(static_cast<KeyAction>(a))] = s.bindings.keys[a];
+    const json doc = {{"version", k_version},
+                      {"look_sensitivity", s.input.look_sensitivity},
+                      {"invert_y", s.input.invert_y},
+                      {"touch_scale", s.input.touch_scale},
+                      {"bindings", bindings}};
+    return doc.dump(2) + "\n";
+}
+
+std::filesystem::path control_settings_path() {
+    return platform::data_folder() / "settings.json";
+}
+
+bool save_control_settings(const std::filesystem::path& path, const ControlSettings& settings) {
+    const std::string text = control_settings_text(settings);
+    return platform::write_file_atomic(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+SettingsLoad load_control_settings(const std::filesystem::path& path) {
+    SettingsLoad result;
+    platform::FileRead read = platform::read_file(path, k_settings_file_limit);
+    switch (read.status) {
+        case platform::FileRead::Status::missing:
+            result.status = SettingsLoad::Status::missing;
+            save_control_settings(path, result.settings);
+            return result;
+        case platform::FileRead::Status::too_large:
+            result.problem = "it is larger than " + std::to_string(k_settings_file_limit) + " bytes";
+            break;
+        case platform::FileRead::Status::error:
+            // The storage layer has logged why; an unreadable file is not moved.
+            result.status = SettingsLoad::Status::bad;
+            result.problem = "it cannot be read";
+            return result;
+        case platform::FileRead::Status::ok: {
+            const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+            if (parse_control_settings(text, result.settings, result.problem)) {
+                result.status = SettingsLoad::Status::loaded;
+                return result;
+            }
+            result.settings = ControlSettings{};
+            break;
+        }
+    }
+    result.status = SettingsLoad::Status::bad;
+    std::filesystem::path aside = path;
+    aside += ".bad";
+    const bool kept = platform::rename_file(path, aside);
+    platform::log("settings: " + platform::quoted_for_log(path.string()) + " is bad (" + result.problem +
+                  "); using the defaults" +
+                  (kept ? ", the file is kept as " + platform::quoted_for_log(aside.filename().string())
+                        : std::string()));
+    return result;
+}
+
+ControlSettings reset_control_settings(const std::filesystem::path& path) {
+    ControlSettings defaults;
+    save_control_settings(path, defaults);
+    return defaults;
+}
+
+}  // namespace frontend

@@ -17,6 +17,9 @@ const char* usage_text() {
            "  --replay FILE       feed a recording back instead of the devices (same frame times)\n"
            "  --fps N             frame cap for the window: 30, 60 or 0 (unlimited); default 60\n"
            "  --bot               reserved for the automatic player\n"
+           "  --reset-settings    restore the default controls (writes settings.json in the data folder)\n"
+           "  --input-script FILE timed input events to play into the controls (see README)\n"
+           "  --dump FILE         at exit, write every object with its declared fields as JSON\n"
            "  --data-dir DIR      folder for the preference store and save files\n"
            "                      (default $BOROUGH_DATA_DIR, else $XDG_DATA_HOME/borough,\n"
            "                      else ~/.local/share/borough)\n"
@@ -70,6 +73,14 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
             const char* v = value(arg);
             if (!v) return std::nullopt;
             line.data_dir = v;
+        } else if (arg == "--input-script" || arg == "--dump") {
+            const char* v = value(arg);
+            if (!v) return std::nullopt;
+            if (*v == '\0') {
+                error = std::string(arg) + " needs a file name";
+                return std::nullopt;
+            }
+            (arg == "--dump" ? line.dump : line.input_script) = v;
         } else if (arg == "--screenshot" || arg == "--record" || arg == "--replay") {
             const char* v = value(arg);
             if (!v) return std::nullopt;
@@ -89,6 +100,8 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
             line.fps_cap = text == "0" ? 0 : text == "30" ? 30 : 60;
         } else if (arg == "--bot") {
             line.bot = true;
+        } else if (arg == "--reset-settings") {
+            line.reset_settings = true;
         } else {
             error = "unknown flag '" + std::string(arg) + "'";
             return std::nullopt;
@@ -96,6 +109,10 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
     }
     if (!line.screenshot.empty() && line.frames <= 0) {
         error = "--screenshot needs --frames N (N >= 1): the frame to capture";
+        return std::nullopt;
+    }
+    if (!line.input_script.empty() && !line.replay.empty()) {
+        error = "--input-script and --replay both drive the controls: use one";
         return std::nullopt;
     }
     if (!line.record.empty() && !line.replay.empty()) {

@@ -16,8 +16,11 @@ struct CommandLine {
     std::string screenshot;  // PNG of frame N; renders offscreen (needs --frames N)
     std::string record;      // input writes per frame, JSON lines
     std::string replay;
-    bool bot = false;        // hook for a later bot driver; accepted, no effect yet
-    int fps_cap = 60;        // 30, 60 or 0 (unlimited)
+    std::string input_script;             // timed input events applied to the input layer (see README)
+    std::string dump;                     // JSON of every object and its declared fields, written at exit
+    bool bot = false;                     // hook for a later bot driver; accepted, no effect yet
+    int fps_cap = 60;                     // 30, 60 or 0 (unlimited)
+    bool reset_settings = false;          // write the default control settings over settings.json
     std::vector<std::string> subcommand;  // e.g. {"save", "show", "Pistol.dat"}
 };
 

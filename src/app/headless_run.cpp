@@ -16,10 +16,11 @@ void print_summary(const char* label, const platform::Engine& engine) {
 
 }  // namespace
 
-int run_headless(platform::Engine& engine, long frames) {
+int run_headless(platform::Engine& engine, long frames, platform::InputScript* script) {
     constexpr float k_frame = 1.0f / 60.0f;
     double next_report = 1.0;
     for (long i = 0; i < frames; ++i) {
+        if (script) script->apply_due(engine);
         engine.step(k_frame);
         while (engine.time().time + 1e-6 >= next_report) {
             print_summary("second", engine);

@@ -9,17 +9,23 @@
 #include "app/command_line.h"
 #include "app/demo_scene.h"
 #include "app/headless_run.h"
+#include "app/state_dump.h"
 #include "app/ui_demo_scene.h"
 #include "app/window_run.h"
 #include "arcade_car/arcade_scene.h"
+#include "content/city_scenes.h"
+#include "frontend/control_settings.h"
 #include "platform/animation/animation_system.h"
 #include "platform/core/engine.h"
 #include "platform/humanoid/humanoid_pose_system.h"
+#include "platform/math/rotation.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
 #include "platform/ui/ui_system.h"
+#include "player/player_spawn.h"
+#include "player/player_yard_scene.h"
 #include "save/save_command.h"
 
 namespace app {
@@ -66,6 +72,11 @@ int main(int argc, char** argv) {
     app::register_demo_scene(engine);
     app::register_ui_demo_scene(engine);
     arcade_car::register_arcade_scene(engine);
+    // The city scenes put the player, its camera rig and the touch controls at their start point.
+    content::register_scenes(engine, [](platform::Scene& scene, const content::StartPoint& start) {
+        player::spawn_player(scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));
+    });
+    player::register_player_yard(engine);
     const std::string scene = line->scene.empty() ? app::default_scene(engine) : line->scene;
     if (!engine.has_scene(scene)) {
         std::fprintf(stderr, "borough: no scene named '%s'; scenes:", scene.c_str());
@@ -74,14 +85,37 @@ int main(int argc, char** argv) {
         std::fputc('\n', stderr);
         return 2;
     }
-    if (!line->headless) {
-        engine.load_scene_now(scene);
-        return app::run_window(engine, ui, *line);
-    }
-    if (line->frames < 0) {
+    if (line->headless && line->frames < 0) {
         std::fprintf(stderr, "borough: a headless run needs --frames N\n");
         return 2;
     }
+    // The window applies it when it opens; a headless run has no window, so it is done here.
+    if (line->headless && line->reset_settings)
+        frontend::reset_control_settings(frontend::control_settings_path());
+    std::optional<platform::InputScript> script;
+    if (!line->input_script.empty()) {
+        if (!line->headless) {
+            std::fprintf(stderr, "borough: --input-script drives headless runs; add --headless\n");
+            return 2;
+        }
+        platform::InputScriptLoad loaded = platform::load_input_script(line->input_script);
+        if (!loaded) {
+            std::fprintf(stderr, "borough: %s\n", loaded.error.c_str());
+            return 2;
+        }
+        script = std::move(loaded.script);
+    }
     engine.load_scene_now(scene);
-    return app::run_headless(engine, line->frames);
+    const int status_of_run = line->headless
+                                  ? app::run_headless(engine, line->frames, script ? &*script : nullptr)
+                                  : app::run_window(engine, ui, *line);
+    int status = status_of_run;
+    if (!line->dump.empty()) {
+        std::string dump_error;
+        if (!app::write_state_dump(engine, line->dump, dump_error)) {
+            std::fprintf(stderr, "borough: %s\n", dump_error.c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    return status;
 }

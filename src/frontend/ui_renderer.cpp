@@ -81,6 +81,13 @@ void draw_image(ImDrawList& dl, const platform::Image& image, const platform::Bu
                                colour_of(second));
 }
 
+bool has_label_child(const platform::GameObject& object) {
+    for (const platform::Transform* child : object.transform().children()) {
+        if (child->game_object().get_component<platform::Text>()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void draw_ui(platform::UiSystem& ui, ImDrawList& dl, ImFont* font, int screen_height_px) {
@@ -114,7 +121,8 @@ void draw_ui(platform::UiSystem& ui, ImDrawList& dl, ImFont* font, int screen_he
             const float r = std::min(box.max.x - box.min.x, box.max.y - box.min.y) * 0.5f;
             dl.AddCircleFilled(centre, r,
                                colour_of(touch->colour * Vec4(1, 1, 1, touch->pressed() ? 0.9f : 0.45f)), 32);
-            if (font && !touch->button_name.empty()) {
+            // A button that carries its own label (a Text child) is not named a second time.
+            if (font && !touch->button_name.empty() && !has_label_child(object)) {
                 const float size = 18.0f * node.scale;
                 const char* name = touch->button_name.c_str();
                 const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, name);

@@ -26,7 +26,6 @@ void stick(platform::Scene& scene, GameObject& area, const char* name, const cha
            const char* y_axis) {
     GameObject& s = scene.create_object(name, &area.transform());
     s.add_component<platform::UiRect>().stretch();
-    s.add_component<platform::Image>().colour = Vec4(1.0f, 1.0f, 1.0f, 0.25f);
     auto& joystick = s.add_component<platform::TouchJoystick>();
     joystick.horizontal_axis = x_axis;
     joystick.vertical_axis = y_axis;
@@ -36,7 +35,6 @@ void stick(platform::Scene& scene, GameObject& area, const char* name, const cha
 void button(platform::Scene& scene, GameObject& canvas, const char* name, const char* control, bool is_key,
             Vec2 position) {
     GameObject& b = element(scene, name, canvas, Vec2(1.0f, 0.0f), position, Vec2(110.0f, 110.0f));
-    b.add_component<platform::Image>().colour = Vec4(1.0f, 1.0f, 1.0f, 0.3f);
     auto& touch = b.add_component<platform::TouchButton>();
     touch.button_name = control;
     touch.is_key = is_key;

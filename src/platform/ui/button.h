@@ -49,7 +49,7 @@ public:
     void on_disable() override { pressing_pointers_ = 0; }
 
 private:
-    ListenerList<> clicks_;
+    CallbackList<> clicks_;
     int pressing_pointers_ = 0;
 };
 
@@ -74,8 +74,8 @@ public:
     void on_pointer_up(const PointerEvent& event, bool over) override;
 
 private:
-    ListenerList<> downs_;
-    ListenerList<> ups_;
+    CallbackList<> downs_;
+    CallbackList<> ups_;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // Code-added callbacks (a button's click, pointer down and up). Adding or removing while they run is
-// safe: a removed listener is skipped at once, an added one first runs on the next call.
+// safe: a removed listener is skipped at once, an added one first runs on the next call. Unlike the
+// services' ListenerList it takes no snapshot, so a click allocates nothing; that is sound because UI
+// objects are destroyed at the end of the frame, never inside a callback.
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +15,7 @@ namespace platform {
 using ListenerId = std::uint64_t;
 
 template <class... Args>
-class ListenerList {
+class CallbackList {
 public:
     ListenerId add(std::function<void(Args...)> fn) {
         const ListenerId id = next_id_++;

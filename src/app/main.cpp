@@ -1,6 +1,7 @@
 // borough: the game. Starts in the first scene with a window, or runs headless for tests and tools.
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -16,11 +17,14 @@
 #include "content/city_scenes.h"
 #include "frontend/control_settings.h"
 #include "platform/animation/animation_system.h"
+#include "platform/animation/animator_controller_loader.h"
+#include "platform/animation/controller_registry.h"
 #include "platform/core/engine.h"
 #include "platform/humanoid/humanoid_pose_system.h"
 #include "platform/math/rotation.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene_file/asset_folder.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
 #include "platform/ui/ui_system.h"
@@ -32,6 +36,23 @@ namespace app {
 
 // The game's first scene ("Menu") once the game registers it, else the first scene that is not one of
 // the built-in demos, else "core_demo".
+// Every controller in assets/animators, registered by name before any scene wakes its animators; a
+// bad file is named on stderr and the rest still load.
+void register_animator_assets() {
+    std::error_code error;
+    const std::filesystem::path folder = platform::asset_path("animators");
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() != ".json") continue;
+        platform::AnimatorControllerLoad load = platform::load_animator_controller(entry.path().string());
+        if (load) {
+            platform::register_animator_controller(load.controller);
+        } else {
+            std::fprintf(stderr, "borough: %s\n", load.error.c_str());
+        }
+    }
+    if (error) std::fprintf(stderr, "borough: cannot read %s: %s\n", folder.c_str(), error.message().c_str());
+}
+
 std::string default_scene(const platform::Engine& engine) {
     if (engine.has_scene("Menu")) return "Menu";
     for (const std::string& name : engine.scene_names()) {
@@ -69,6 +90,7 @@ int main(int argc, char** argv) {
     platform::ServicesSystem services;
     engine.add_system(services);
     platform::UiSystem ui(engine);
+    app::register_animator_assets();
     app::register_demo_scene(engine);
     app::register_ui_demo_scene(engine);
     arcade_car::register_arcade_scene(engine);

@@ -4,6 +4,7 @@
 
 #include "content/city_builder.h"
 #include "content/city_layout.h"
+#include "content/menu_placeholder.h"
 #include "content/project_settings.h"
 #include "platform/core/camera.h"
 #include "platform/log/log.h"
@@ -69,6 +70,7 @@ void register_menu_scene(platform::Engine& engine) {
         apply_project_settings(scene.engine());
         add_camera(scene, Vec3(0, 1, -10), Vec3(0, 1, 0), 1000.0f);
         add_sun(scene);
+        build_menu_placeholder(scene);
     });
 }
 

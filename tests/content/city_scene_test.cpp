@@ -16,6 +16,7 @@
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/ui/button.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -238,10 +239,19 @@ TEST_F(CityScene, PopulateHookReplacesThePlainCamera) {
     EXPECT_EQ(start->transform().position(), seen.position);
 }
 
-TEST_F(CityScene, MenuPlaceholderHasACameraAndALight) {
-    ASSERT_TRUE(world.engine().load_scene_now("Menu"));
-    EXPECT_NE(world.engine().main_camera(), nullptr);
-    EXPECT_EQ(count_components<platform::Light>(world.scene()), 1);
+TEST_F(CityScene, MenuPlaceholderHasACameraAndALightAndLeadsIntoEachCity) {
+    for (const char* city : {"first", "secnd"}) {
+        ASSERT_TRUE(world.engine().load_scene_now("Menu"));
+        EXPECT_NE(world.engine().main_camera(), nullptr);
+        EXPECT_EQ(count_components<platform::Light>(world.scene()), 1);
+        platform::GameObject* button_object = world.scene().find(city);
+        ASSERT_NE(button_object, nullptr) << city;
+        auto* button = button_object->get_component<platform::Button>();
+        ASSERT_NE(button, nullptr) << city;
+        button->click();
+        world.step(1);
+        EXPECT_EQ(world.scene().name(), city);
+    }
 }
 
 TEST_F(CityScene, ProjectLayersAndTheirRules) {

@@ -26,6 +26,7 @@ int run_window(platform::Engine& engine, platform::UiSystem& ui, const CommandLi
         settings = frontend::load_control_settings(settings_path).settings;
     }
     options.input = settings.input;
+    ui.set_touch_controls_scale(settings.input.touch_scale);
     options.bindings = settings.bindings;
     if (!line.screenshot.empty()) {
         // A screenshot needs no display: the offscreen driver renders through EGL, and every frame is

@@ -23,7 +23,7 @@ enum class PadAxis { left_x, left_y, right_x, right_y, right_trigger, count };  
 struct InputSettings {
     float look_sensitivity = 1.0f;  // mouse: 1 = full look deflection for 50 pixels of drag in a frame
     bool invert_y = false;
-    float touch_scale = 1.0f;  // on-screen controls' size factor (read by the HUD layout)
+    float touch_scale = 1.0f;  // on-screen controls' size factor (handed to the UI system)
     friend bool operator==(const InputSettings&, const InputSettings&) = default;
 };
 

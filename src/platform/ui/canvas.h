@@ -14,7 +14,7 @@ class Canvas : public Behaviour {
 public:
     float reference_width = 1280.0f;
     float reference_height = 720.0f;
-    int sort_order = 0;  // higher draws on top and is hit first
+    int sort_order = 0;       // higher draws on top and is hit first
     Vec4 safe_margins{0.0f};  // left, bottom, right, top, reference pixels
 
     static void declare(auto& t) {

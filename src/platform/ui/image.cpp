@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void Image::set_fill_amount(float amount) { fill_amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+void Image::set_fill_amount(float amount) {
+    fill_amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
 
 float Image::clamped_fill() const {
     return std::isnan(fill_amount) ? 0.0f : std::clamp(fill_amount, 0.0f, 1.0f);

@@ -38,8 +38,8 @@ void run_binding(const SceneBinding& binding, const GameObject& source) {
     if (!target) return;
     const OperationInfo* op = target->type().find_operation(binding.operation);
     if (!op) {
-        log_warning("UI " + quoted_for_log(source.name()) + ": " + target->type().name + " has no operation " +
-                    quoted_for_log(binding.operation));
+        log_warning("UI " + quoted_for_log(source.name()) + ": " + target->type().name +
+                    " has no operation " + quoted_for_log(binding.operation));
         return;
     }
     if (op->is_routine) {
@@ -47,8 +47,9 @@ void run_binding(const SceneBinding& binding, const GameObject& source) {
         return;
     }
     if (op->arg_kind != binding.arg_kind) {
-        log_warning("UI " + quoted_for_log(source.name()) + ": operation " + quoted_for_log(binding.operation) +
-                    " of " + target->type().name + " takes another kind of argument");
+        log_warning("UI " + quoted_for_log(source.name()) + ": operation " +
+                    quoted_for_log(binding.operation) + " of " + target->type().name +
+                    " takes another kind of argument");
         return;
     }
     OperationArg arg;

@@ -15,6 +15,10 @@ struct ScreenRect {
     Vec2 min() const { return {x, y}; }
     Vec2 max() const { return {x + width, y + height}; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    ScreenRect scaled_about_center(float factor) const {
+        const Vec2 c = center();
+        return {c.x - width * factor * 0.5f, c.y - height * factor * 0.5f, width * factor, height * factor};
+    }
     // Edges included, so a touch exactly on a border of two buttons goes to the topmost.
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };

@@ -13,8 +13,12 @@ void TouchButton::on_pointer_down(const PointerEvent&) {
     }
 }
 
-void TouchButton::on_pointer_up(const PointerEvent&, bool) { lift(); }
-void TouchButton::on_pointer_cancel(int) { lift(); }
+void TouchButton::on_pointer_up(const PointerEvent&, bool) {
+    lift();
+}
+void TouchButton::on_pointer_cancel(int) {
+    lift();
+}
 
 void TouchButton::on_disable() {
     // A button switched off under a finger (a panel opening) must not stay held for ever.

@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick_flags.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ void TouchJoystick::on_pointer_down(const PointerEvent& event) {
     centre_ = screen_rect_of(game_object()).center();
     const Canvas* canvas = get_component_in_parent<Canvas>();
     scale_ = canvas ? canvas->scale_factor() : 1.0f;
+    if (const UiSystem* ui = engine().find_system<UiSystem>()) scale_ *= ui->touch_controls_scale();
     track(event.position);
 }
 

@@ -18,8 +18,8 @@ class TouchJoystick : public PointerTarget {
 public:
     std::string horizontal_axis = "Horizontal";
     std::string vertical_axis = "Vertical";
-    float radius = 80.0f;      // reference pixels of travel for a full deflection
-    float dead_zone = 0.0f;    // fraction of the radius read as 0
+    float radius = 80.0f;    // reference pixels of travel for a full deflection
+    float dead_zone = 0.0f;  // fraction of the radius read as 0
     Vec4 colour{1.0f, 1.0f, 1.0f, 0.5f};
 
     static void declare(auto& t) {

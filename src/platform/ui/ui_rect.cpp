@@ -10,8 +10,12 @@ namespace platform {
 namespace {
 
 // Anchors outside [0, 1] or NaN from scene data would fling an element off screen; clamp them.
-float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
-float finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+float unit(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+float finite(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
 
 ScreenRect rect_in_canvas(const Transform& t, const Canvas& canvas, float scale) {
     if (&t.game_object() == &canvas.game_object()) return canvas.screen_rect();
@@ -45,8 +49,8 @@ ScreenRect UiRect::resolve(const ScreenRect& parent, float scale) const {
     const Vec2 amax(std::max(amin.x, unit(anchor_max.x)), std::max(amin.y, unit(anchor_max.y)));
     const Vec2 piv(unit(pivot.x), unit(pivot.y));
     const Vec2 psize(parent.width, parent.height);
-    const Vec2 size = glm::max(Vec2(0.0f), (amax - amin) * psize +
-                                               Vec2(finite(size_delta.x), finite(size_delta.y)) * scale);
+    const Vec2 size = glm::max(
+        Vec2(0.0f), (amax - amin) * psize + Vec2(finite(size_delta.x), finite(size_delta.y)) * scale);
     const Vec2 anchor_point = parent.min() + glm::mix(amin, amax, piv) * psize;
     const Vec2 pivot_pos =
         anchor_point + Vec2(finite(anchored_position.x), finite(anchored_position.y)) * scale;
@@ -54,7 +58,9 @@ ScreenRect UiRect::resolve(const ScreenRect& parent, float scale) const {
     return ScreenRect{lo.x, lo.y, size.x, size.y};
 }
 
-ScreenRect UiRect::screen_rect() const { return screen_rect_of(game_object()); }
+ScreenRect UiRect::screen_rect() const {
+    return screen_rect_of(game_object());
+}
 
 ScreenRect screen_rect_of(const GameObject& object) {
     const Canvas* canvas = object.get_component_in_parent<Canvas>();

@@ -17,7 +17,7 @@ public:
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchored_position{0.0f};  // reference pixels, +Y up
+    Vec2 anchored_position{0.0f};     // reference pixels, +Y up
     Vec2 size_delta{100.0f, 100.0f};  // reference pixels
 
     static void declare(auto& t) {

@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/joystick_flags.h"
+#include "platform/ui/touch_button.h"
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui_rect.h"
 
@@ -46,16 +47,24 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     engine_.add_system(*this);
 }
 
-UiSystem::~UiSystem() { engine_.remove_system(*this); }
+UiSystem::~UiSystem() {
+    engine_.remove_system(*this);
+}
 
 void UiSystem::queue(EventKind kind, int id, float x, float y) {
     if (queue_.size() >= k_max_queued && kind == EventKind::move) return;
     queue_.push_back(Queued{kind, PointerEvent{id, Vec2(x, y)}});
 }
 
-void UiSystem::pointer_down(int id, float x, float y) { queue(EventKind::down, id, x, y); }
-void UiSystem::pointer_move(int id, float x, float y) { queue(EventKind::move, id, x, y); }
-void UiSystem::pointer_up(int id, float x, float y) { queue(EventKind::up, id, x, y); }
+void UiSystem::pointer_down(int id, float x, float y) {
+    queue(EventKind::down, id, x, y);
+}
+void UiSystem::pointer_move(int id, float x, float y) {
+    queue(EventKind::move, id, x, y);
+}
+void UiSystem::pointer_up(int id, float x, float y) {
+    queue(EventKind::up, id, x, y);
+}
 
 void UiSystem::cancel_pointers() {
     for (const Capture& c : captures_)
@@ -111,6 +120,11 @@ void UiSystem::visit(Transform& t, const ScreenRect& parent, float scale) {
         scale = canvas->scale_factor();
     } else if (const UiRect* own = object.get_component<UiRect>()) {
         rect = own->resolve(parent, scale);
+    }
+    if (touch_controls_scale_ != 1.0f &&
+        (object.get_component<TouchJoystick>() || object.get_component<TouchButton>())) {
+        rect = rect.scaled_about_center(touch_controls_scale_);
+        scale *= touch_controls_scale_;
     }
     nodes_.push_back(UiNode{&object, rect, scale});
     for (Transform* child : t.children())

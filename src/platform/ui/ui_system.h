@@ -52,6 +52,11 @@ public:
     GameObject* hit_test(Vec2 point) const;
     bool pointer_captured(int id) const;
 
+    // The player's size factor for the on-screen sticks and buttons (a setting): each grows or shrinks
+    // about its own centre, with everything under it, and a stick's travel with it.
+    void set_touch_controls_scale(float factor) { touch_controls_scale_ = factor > 0.0f ? factor : 1.0f; }
+    float touch_controls_scale() const { return touch_controls_scale_; }
+
     // --- frame hooks
     void begin_frame() override;
     void scene_unloading(Scene& scene) override;
@@ -76,6 +81,7 @@ private:
     std::vector<Capture> captures_;
     std::vector<UiNode> nodes_;
     std::vector<Canvas*> canvases_;
+    float touch_controls_scale_ = 1.0f;
 };
 
 }  // namespace platform

@@ -158,3 +158,17 @@ TEST(TouchControlsTest, TouchButtonsHoldNamedButtonsAndKeys) {
     run.game_object().set_active(false);
     EXPECT_FALSE(input().button("Run"));
 }
+
+// The player's touch-scale setting grows each control about its centre, and a stick's travel with it.
+TEST(TouchControlsTest, TheTouchScaleGrowsTheControlsAboutTheirCentresAndTheTravelWithThem) {
+    UiWorld ui;
+    Sticks sticks(ui);
+    ui.ui.set_touch_controls_scale(1.5f);  // the move stick now spans 60..300 around (180, 180)
+    ui.world.step();
+    ui.ui.pointer_down(1, 280, 180);  // outside the unscaled stick, inside the scaled one
+    ui.world.step();
+    ASSERT_TRUE(sticks.move->pressed());
+    EXPECT_NEAR(input().axis("Horizontal"), 100.0f / 120.0f, 1e-5f);  // 100 px of 80 x 1.5 travel
+    ui.ui.pointer_up(1, 280, 180);
+    ui.world.step();
+}

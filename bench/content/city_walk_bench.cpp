@@ -1,0 +1,93 @@
+// The player walking and running through "first" as a headless run does it (forward 3 s, then run
+// 3 s, from the city's start point): time per frame and heap allocations in the steady frames (every
+// frame but the first 30 after the load), whose goal is 0.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "content/city_scenes.h"
+#include "counting_allocator.h"
+#include "platform/animation/animation_system.h"
+#include "platform/core/engine.h"
+#include "platform/humanoid/humanoid_pose_system.h"
+#include "platform/input/input_script.h"
+#include "platform/math/rotation.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/storage/data_folder.h"
+#include "platform/ui/ui_system.h"
+#include "player/player_spawn.h"
+
+namespace {
+
+constexpr const char* k_walk_then_run = R"(0 touch move 0 1
+3s press Run
+6s release Run
+6s lift move
+)";
+constexpr int k_run_frames = 360;
+constexpr int k_warm_frames = 30;
+
+struct CityRun {
+    platform::Engine engine;
+    platform::PhysicsWorld physics{engine};
+    platform::NavigationWorld navigation{engine};
+    platform::AnimationSystem animation{engine};
+    platform::HumanoidPoseSystem poses{engine};
+    platform::UiSystem ui{engine};
+    platform::InputScript script;
+    int frame = 0;
+
+    CityRun() {
+        content::register_scenes(engine, [](platform::Scene& scene, const content::StartPoint& start) {
+            player::spawn_player(scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));
+        });
+    }
+    void restart() {
+        engine.input().release_all();
+        engine.load_scene_now("first");
+        script = *platform::parse_input_script(k_walk_then_run, "walk_then_run").script;
+        script.start_at(engine);
+        frame = 0;
+    }
+    void step() {
+        script.apply_due(engine);
+        engine.step(1.0f / 60.0f);
+        ++frame;
+    }
+};
+
+void first_city_walk_then_run(benchmark::State& state) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "borough_city_walk_bench";
+    std::filesystem::create_directories(data);
+    platform::set_data_folder(data);
+    CityRun run;
+    run.restart();
+    while (run.frame < k_run_frames)
+        run.step();  // one whole run first, so every state and name has been met once
+
+    long long steady_frames = 0, steady_allocations = 0;
+    for (auto _ : state) {
+        if (run.frame >= k_run_frames) {
+            state.PauseTiming();
+            run.restart();
+            while (run.frame < k_warm_frames)
+                run.step();
+            state.ResumeTiming();
+        }
+        const long long before = bench_support::allocation_count();
+        run.step();
+        steady_allocations += bench_support::allocation_count() - before;
+        ++steady_frames;
+    }
+    state.counters["allocs_per_frame"] =
+        steady_frames ? static_cast<double>(steady_allocations) / static_cast<double>(steady_frames) : 0.0;
+    state.counters["steady_allocations"] = static_cast<double>(steady_allocations);
+}
+
+}  // namespace
+
+BENCHMARK(first_city_walk_then_run)->Unit(benchmark::kMicrosecond)->Iterations(990);
+
+BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include "player/cross_hair.h"
 #include "player/free_look_cam.h"
 #include "player/player_animator.h"
+#include "player/player_guns_content.h"
 #include "player/player_touch_layout.h"
 #include "player/player_tps_controller.h"
 #include "player/protect_camera_from_wall_clip.h"
@@ -125,13 +126,17 @@ GameObject& build_body(platform::Scene& scene, Vec3 position, platform::Quat rot
 
 }  // namespace
 
-int player_layer() {
+int layer_named(const char* name) {
     platform::LayerTable& layers = platform::engine().layers();
-    if (const int existing = layers.index("Player"); existing >= 0) return existing;
+    if (const int existing = layers.index(name); existing >= 0) return existing;
     for (int layer = 8; layer < platform::k_layer_count; ++layer) {
-        if (layers.name(layer).empty() && layers.set_name(layer, "Player")) return layer;
+        if (layers.name(layer).empty() && layers.set_name(layer, name)) return layer;
     }
     return -1;
+}
+
+int player_layer() {
+    return layer_named("Player");
 }
 
 SpawnedPlayer spawn_player(platform::Scene& scene, Vec3 position, platform::Quat rotation) {
@@ -156,6 +161,7 @@ SpawnedPlayer spawn_player(platform::Scene& scene, Vec3 position, platform::Quat
     controller.player_stamina_bar = hud.stamina_bar->get_component<platform::Image>();
     controller.total_score_gameplay = hud.money_text->get_component<platform::Text>();
     controller.Stamina_Reward_Panel = hud.stamina_panel;
+    equip_player_guns(scene, body, controller, *rig.pivot, *hud.root);
     rig.free_look->SetTarget(&body.transform());
     scene.end_build();
 

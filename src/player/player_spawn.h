@@ -30,5 +30,7 @@ SpawnedPlayer spawn_player(platform::Scene& scene, platform::Vec3 position, plat
 
 // The layer the player's body goes on, naming "Player" in a free slot when no layer has the name.
 int player_layer();
+// The layer called `name`, naming a free slot (from 8 up) when no layer has it; -1 when all are taken.
+int layer_named(const char* name);
 
 }  // namespace player

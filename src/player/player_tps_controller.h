@@ -29,6 +29,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "player/camera_shake_effect_action.h"
 #include "player/clothes_store_system.h"
 #include "player/cross_hair.h"
 #include "player/free_look_cam.h"
@@ -65,6 +66,7 @@ public:
     platform::Ref<CrossHair> cross_hair_script_ref;
     platform::Ref<platform::Animator> crosshair_ui_anim;
     platform::Ref<platform::Transform> spine;
+    platform::Ref<camera_shake_effect_action> shakeit;
 
     // --- body and components
     platform::Ref<platform::Animator> m_Animator;
@@ -119,6 +121,9 @@ public:
     platform::Ref<platform::GameObject> parent_defined_for_taking_muzzle_flashes;
     std::vector<platform::Ref<platform::GameObject>> all_blood_impacts_spawned;
     std::vector<platform::Ref<platform::GameObject>> all_muzzle_flash_spawned;
+    platform::Ref<platform::GameObject> car_collide_particle;  // a spark per car hit; removes itself
+    platform::AudioClip blood_impact_sound;
+    platform::AudioClip car_collide_sound;
 
     // --- vehicle
     platform::Ref<platform::Transform> target;
@@ -218,6 +223,34 @@ public:
                   std::int32_t clip_size, std::int32_t damage, std::int32_t gun_range, bool equipped);
     void Load(const std::string& filename);
 
+    // --- gunplay: pick-ups (player_weapon_pickup.cpp), firing (player_gunfire.cpp), the effect
+    // pools (player_effect_pools.cpp), reloading and drawing (player_reload.cpp)
+    void on_trigger_enter(platform::Collider& other) override;
+    // Armed pose of the selected weapon, every frame the action stick is held with it; then fire
+    // (the clip's Shoot_Event does) or reload.
+    void selected_gun_animation(const std::string& gun, bool trigger);
+    void Shoot_Event();
+    void Shoot_Now_Ray();
+    void Shoot_Now_Ray_AI();
+    // A pooled flash at `muzzleEffectPlace`; `muzzleEffect` is not consulted.
+    void Shoot_Muzzle(platform::GameObject* muzzleEffect, platform::GameObject* muzzleEffectPlace);
+    // A pooled blood impact at `point`, identity rotation.
+    void show_blood_impact(platform::Vec3 point);
+    void gun_aim_recoil();
+    void gun_aim_recoil_default();
+    void Reload(bool check);
+    void ReloadSound();
+    void reload_sound();
+    void After_reload_bullets_added();
+    // Fills the clip from the reserve; writes the weapon file when a whole clip was taken.
+    void bullet_clips_calculation_startup(std::int32_t total_bullets_value, std::int32_t clip_size);
+    void Equip_Rifles();
+    void Equip_Pistols();
+    void Fire_Sound_Method(const platform::AudioClip& fire_sound);
+    void Fire_Sound_Method2(const platform::AudioClip& fire_sound);
+    // The ammunition counter: clip, then " / " and the reserve.
+    void show_bullet_counts();
+
     // --- sounds (player_sounds.cpp)
     void walksound();
     void walksound2();
@@ -250,8 +283,10 @@ private:
     // The five car steps (player_car_steps.cpp).
     void car_sequence();
     void abandon_walk_to_car();
-    // Armed pose of the selected weapon while the action stick is held (gunplay).
-    void selected_gun_animation(const std::string& gun, bool trigger);
+    // The weapon entry named like the pick-up collider's object becomes the selection (gunplay).
+    void pick_up_weapon(platform::Collider& pickup, bool rifle);
+    void hit_character(platform::GameObject& struck, platform::Vec3 point);
+    void hit_car(platform::Collider& struck, platform::Vec3 point);
 
     void hide_guide_and_advance(platform::Ref<platform::GameObject>& guide, float delay);
     void set_animator_bool(std::string_view name, bool value);

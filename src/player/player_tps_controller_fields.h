@@ -20,6 +20,7 @@ void Player_Tps_Controller::declare(auto& t) {
     t.field("cross_hair_script_ref", &P::cross_hair_script_ref);
     t.field("crosshair_ui_anim", &P::crosshair_ui_anim);
     t.field("spine", &P::spine);
+    t.field("shakeit", &P::shakeit);
 
     t.field("m_Animator", &P::m_Animator);
     t.field("rb", &P::rb);
@@ -69,6 +70,9 @@ void Player_Tps_Controller::declare(auto& t) {
     t.field("parent_defined_for_taking_muzzle_flashes", &P::parent_defined_for_taking_muzzle_flashes);
     t.field("all_blood_impacts_spawned", &P::all_blood_impacts_spawned);
     t.field("all_muzzle_flash_spawned", &P::all_muzzle_flash_spawned);
+    t.field("car_collide_particle", &P::car_collide_particle);
+    t.field("blood_impact_sound", &P::blood_impact_sound);
+    t.field("car_collide_sound", &P::car_collide_sound);
 
     t.field("target", &P::target);
     t.field("go_towards_car_door", &P::go_towards_car_door);
@@ -145,6 +149,16 @@ void Player_Tps_Controller::declare(auto& t) {
     t.operation("no_stamina", &P::no_stamina);
     t.operation("show_score_or_money", &P::show_score_or_money);
     t.operation("Load", &P::Load);
+    t.operation("Shoot_Event", &P::Shoot_Event);
+    t.operation("Shoot_Now_Ray", &P::Shoot_Now_Ray);
+    t.operation("Shoot_Now_Ray_AI", &P::Shoot_Now_Ray_AI);
+    t.operation("gun_aim_recoil", &P::gun_aim_recoil);
+    t.operation("gun_aim_recoil_default", &P::gun_aim_recoil_default);
+    t.operation("ReloadSound", &P::ReloadSound);
+    t.operation("reload_sound", &P::reload_sound);
+    t.operation("After_reload_bullets_added", &P::After_reload_bullets_added);
+    t.operation("Equip_Rifles", &P::Equip_Rifles);
+    t.operation("Equip_Pistols", &P::Equip_Pistols);
     t.operation("walksound", &P::walksound);
     t.operation("walksound2", &P::walksound2);
     t.operation("walksound_withgun", &P::walksound_withgun);

@@ -5,6 +5,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/player_spawn.h"
+#include "player/weapon_pickups.h"
 
 namespace player {
 namespace {
@@ -29,10 +30,15 @@ void build_player_yard(platform::Scene& scene) {
               Vec4(0.4f, 0.42f, 0.4f, 1.0f));
     solid_box(scene, "Wall", Vec3(0.0f, 2.0f, 40.0f), Vec3(16.0f, 4.0f, 0.5f), Vec4(0.7f, 0.5f, 0.35f, 1.0f));
     solid_box(scene, "Box", Vec3(6.0f, 0.5f, 8.0f), Vec3(1.0f), Vec4(0.3f, 0.4f, 0.7f, 1.0f));
+    solid_box(scene, "Target", k_yard_target, Vec3(3.0f, 3.0f, 0.5f), Vec4(0.85f, 0.85f, 0.8f, 1.0f));
+    solid_box(scene, "Bullseye", k_yard_target - Vec3(0.0f, 0.0f, 0.26f), Vec3(1.0f, 1.0f, 0.02f),
+              Vec4(0.8f, 0.1f, 0.1f, 1.0f));
     platform::GameObject& sun = scene.create_object("Sun");
     sun.transform().set_euler_angles(Vec3(50.0f, 30.0f, 0.0f));
     sun.add_component<platform::Light>().kind = platform::Light::Kind::directional;
     spawn_player(scene, k_yard_start, platform::k_identity);
+    // A row to the left of the start, so walking straight ahead to the target picks nothing up.
+    place_weapon_pickups(scene, k_yard_start + Vec3(-3.0f, 0.0f, 0.0f), platform::k_forward);
 }
 
 void register_player_yard(platform::Engine& engine) {

@@ -1,6 +1,7 @@
 #pragma once
-// The city car's behaviour. This holds only what the wheels and the front sensor read and call; the
-// AI car driver issue completes the class (driving, health, horn chain, police, player driving).
+// The city car's behaviour. This holds only what the wheels, the front sensor and the player's
+// gunfire read and call; the AI car driver issue completes the class (driving, the wreck and its
+// explosion, horn chain, police, player driving).
 
 #include "platform/core/component.h"
 
@@ -17,6 +18,7 @@ public:
     bool touchRB = false;
     bool touchRF = false;
     bool check_player = false;  // the player is driving this car
+    float Car_health = 100.0f;  // shots take the gun's damage off; wrecked at or below 0
 
     // Brake request from the front sensor; a player-driven car ignores it.
     void BrakeApply();
@@ -30,6 +32,7 @@ public:
         t.field("touchRB", &main_car_ai_script::touchRB);
         t.field("touchRF", &main_car_ai_script::touchRF);
         t.field("check_player", &main_car_ai_script::check_player);
+        t.field("Car_health", &main_car_ai_script::Car_health);
         t.operation("BrakeApply", &main_car_ai_script::BrakeApply);
     }
 };

@@ -75,11 +75,13 @@ TEST_F(AimingTest, HeldAimSettlesBetweenTheZoomAndTheWalkOrRunView) {
 
 TEST_F(AimingTest, AnEmptyWeaponAsksForReloadOrWritesItsFileEveryFrame) {
     c->bullets_in_clip = 0;
+    // Start-up wrote every weapon's file; a write shows as the file coming back.
+    const std::filesystem::path file = platform::data_folder() / "Pistol.dat";
+    std::filesystem::remove(file);
     hold_stick("RotateStick");
     world_.step(2);
     EXPECT_TRUE(animator().get_bool("Reloading"));
     EXPECT_FALSE(animator().get_bool("Have_Bullets"));
-    const std::filesystem::path file = platform::data_folder() / "Pistol.dat";
     EXPECT_FALSE(std::filesystem::exists(file));
     c->total_bullets_selected = 0;
     world_.step();

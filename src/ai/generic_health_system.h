@@ -1,0 +1,61 @@
+#pragma once
+// An AI character's health. This holds what the player's gunfire needs: the ragdoll-path damage entry
+// point and the death it starts (brain and capsule off, back to the pool 5 s later). The AI health
+// issue completes the other entry points, the money drop and the mission notices.
+
+#include <cstdint>
+
+#include "platform/animation/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/primitive_colliders.h"
+#include "platform/physics/rigid_body.h"
+
+namespace ai {
+
+class EnemySubscribe;
+
+class Generic_Health_System : public platform::Behaviour {
+    BOROUGH_COMPONENT(Generic_Health_System)
+public:
+    // The full health every character gets back when switched on; shared, so the last character to
+    // start up sets it for all.
+    static inline std::int32_t this_object_default_health_save = 0;
+    static inline platform::Ref<Generic_Health_System> generic_health;  // first instance wins
+
+    std::int32_t health = 100;  // dead at or below 0
+    platform::Ref<platform::GameObject> money_pay_off;
+    platform::Ref<platform::Animator> m_anim;
+    platform::Ref<platform::NavMeshAgent> agent;
+    platform::Ref<EnemySubscribe> enemy_subscribe;
+    platform::Ref<platform::RigidBody> rb;
+    platform::Ref<platform::CapsuleCollider> collider_capsule;
+
+    void awake() override;
+    void start() override;
+    void on_enable() override;
+
+    // Gunshots, blasts and falls: health falls by `damage`; at or below 0 the character dies, again
+    // on every further call.
+    void health_system_ai_ragdoll(int damage);
+    // Back to the pool: body kinematic, object off.
+    void Enemy_Off();
+
+    bool is_dead() const { return health <= 0; }
+
+    static void declare(auto& t) {
+        using G = Generic_Health_System;
+        t.field("health", &G::health);
+        t.field("money_pay_off", &G::money_pay_off);
+        t.field("m_anim", &G::m_anim);
+        t.field("agent", &G::agent);
+        t.field("enemy_subscribe", &G::enemy_subscribe);
+        t.field("rb", &G::rb);
+        t.field("collider_capsule", &G::collider_capsule);
+        t.operation("health_system_ai_ragdoll", &G::health_system_ai_ragdoll);
+        t.operation("Enemy_Off", &G::Enemy_Off);
+    }
+};
+
+}  // namespace ai

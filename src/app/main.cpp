@@ -30,6 +30,7 @@
 #include "platform/ui/ui_system.h"
 #include "player/player_spawn.h"
 #include "player/player_yard_scene.h"
+#include "player/weapon_pickups.h"
 #include "save/save_command.h"
 
 namespace app {
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     // The city scenes put the player, its camera rig and the touch controls at their start point.
     content::register_scenes(engine, [](platform::Scene& scene, const content::StartPoint& start) {
         player::spawn_player(scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));
+        player::place_weapon_pickups(scene, start.position, start.forward());
     });
     player::register_player_yard(engine);
     const std::string scene = line->scene.empty() ? app::default_scene(engine) : line->scene;

@@ -8,15 +8,9 @@
 
 #include "content/city_scenes.h"
 #include "counting_allocator.h"
-#include "platform/animation/animation_system.h"
-#include "platform/core/engine.h"
-#include "platform/humanoid/humanoid_pose_system.h"
-#include "platform/input/input_script.h"
+#include "headless_game.h"
 #include "platform/math/rotation.h"
-#include "platform/navigation/navigation_world.h"
-#include "platform/physics/physics_world.h"
 #include "platform/storage/data_folder.h"
-#include "platform/ui/ui_system.h"
 #include "player/player_spawn.h"
 
 namespace {
@@ -29,33 +23,13 @@ constexpr const char* k_walk_then_run = R"(0 touch move 0 1
 constexpr int k_run_frames = 360;
 constexpr int k_warm_frames = 30;
 
-struct CityRun {
-    platform::Engine engine;
-    platform::PhysicsWorld physics{engine};
-    platform::NavigationWorld navigation{engine};
-    platform::AnimationSystem animation{engine};
-    platform::HumanoidPoseSystem poses{engine};
-    platform::UiSystem ui{engine};
-    platform::InputScript script;
-    int frame = 0;
-
+struct CityRun : bench_support::HeadlessGame {
     CityRun() {
         content::register_scenes(engine, [](platform::Scene& scene, const content::StartPoint& start) {
             player::spawn_player(scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));
         });
     }
-    void restart() {
-        engine.input().release_all();
-        engine.load_scene_now("first");
-        script = *platform::parse_input_script(k_walk_then_run, "walk_then_run").script;
-        script.start_at(engine);
-        frame = 0;
-    }
-    void step() {
-        script.apply_due(engine);
-        engine.step(1.0f / 60.0f);
-        ++frame;
-    }
+    void restart() { HeadlessGame::restart("first", k_walk_then_run); }
 };
 
 void first_city_walk_then_run(benchmark::State& state) {

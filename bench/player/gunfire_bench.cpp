@@ -13,16 +13,11 @@
 #include <filesystem>
 
 #include "counting_allocator.h"
+#include "headless_game.h"
 
-#include "platform/animation/animation_system.h"
 #include "platform/core/engine.h"
-#include "platform/humanoid/humanoid_pose_system.h"
-#include "platform/input/input_script.h"
-#include "platform/navigation/navigation_world.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/storage/data_folder.h"
-#include "platform/ui/ui_system.h"
 #include "player/player_tps_controller.h"
 #include "player/player_yard_scene.h"
 #include "traffic/main_car_ai_script.h"
@@ -32,24 +27,10 @@ namespace {
 constexpr int k_warm_frames = 600;
 constexpr int k_measured_frames = 3600;
 
-struct Yard {
-    platform::Engine engine;
-    platform::PhysicsWorld physics{engine};
-    platform::NavigationWorld navigation{engine};
-    platform::AnimationSystem animation{engine};
-    platform::HumanoidPoseSystem poses{engine};
-    platform::UiSystem ui{engine};
-    platform::InputScript script;
-
+struct Yard : bench_support::HeadlessGame {
     Yard() {
         player::register_player_yard(engine);
-        engine.load_scene_now(player::k_player_yard);
-        script = *platform::parse_input_script("0 touch look 0 0\n", "hold_fire").script;
-        script.start_at(engine);
-    }
-    void step() {
-        script.apply_due(engine);
-        engine.step(1.0f / 60.0f);
+        restart(player::k_player_yard, "0 touch look 0 0\n");  // the action stick held: fire
     }
 };
 

@@ -6,15 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include "counting_allocator.h"
+#include "headless_game.h"
 
-#include "platform/animation/animation_system.h"
-#include "platform/core/engine.h"
-#include "platform/humanoid/humanoid_pose_system.h"
-#include "platform/input/input_script.h"
-#include "platform/navigation/navigation_world.h"
-#include "platform/physics/physics_world.h"
 #include "platform/storage/data_folder.h"
-#include "platform/ui/ui_system.h"
 #include "player/player_tps_controller.h"
 #include "player/player_yard_scene.h"
 
@@ -30,30 +24,9 @@ constexpr const char* k_walk_then_run = R"(0 touch move 0 1
 constexpr int k_run_frames = 360;
 constexpr int k_warm_frames = 30;
 
-struct Yard {
-    platform::Engine engine;
-    platform::PhysicsWorld physics{engine};
-    platform::NavigationWorld navigation{engine};
-    platform::AnimationSystem animation{engine};
-    platform::HumanoidPoseSystem poses{engine};  // after the animators: poses read this frame's state
-    platform::UiSystem ui{engine};
-    platform::InputScript script;
-    int frame = 0;
-
+struct Yard : bench_support::HeadlessGame {
     Yard() { player::register_player_yard(engine); }
-
-    void restart() {
-        engine.input().release_all();
-        engine.load_scene_now(player::k_player_yard);
-        script = *platform::parse_input_script(k_walk_then_run, "walk_then_run").script;
-        script.start_at(engine);
-        frame = 0;
-    }
-    void step() {
-        script.apply_due(engine);
-        engine.step(1.0f / 60.0f);
-        ++frame;
-    }
+    void restart() { HeadlessGame::restart(player::k_player_yard, k_walk_then_run); }
 };
 
 void player_yard_walk_then_run(benchmark::State& state) {

@@ -1,8 +1,8 @@
 #pragma once
-// The player's weapons as built in code next to the spawn: the weapons table with a model per weapon
-// in the right hand (hidden until drawn), the muzzle-flash, tracer, blood-impact and spark templates
-// with their pools, the shooting layers, the shaker on the camera pivot, the ammunition counter and
-// the on-screen crosshair.
+// The player's weapons, built in code from the table the city's pick-ups share: a model per weapon in
+// the right hand (hidden until drawn) and the shooting layers (which depend on the slots the layers
+// got in this run). The effect templates and pools, the ammunition counter, the on-screen crosshair
+// and the shaker are in the player's prefabs.
 
 #include <memory>
 
@@ -32,17 +32,10 @@ inline constexpr WeaponDesc k_weapons[] = {
     {"Shotgun", true, 15, 60, 6, 30, 4000},
 };
 
-struct GunHudParts {
-    platform::GameObject* counter = nullptr;    // hidden until a weapon is taken up
-    platform::GameObject* crosshair = nullptr;  // the on-screen crosshair with its animator
-};
-
-// Everything above, wired into `controller`. `hud_canvas` gets the counter and the crosshair;
-// `pivot` gets the shaker. Call inside the scene build that creates the player, after the
-// controller's crosshair is set (the models aim at it).
-GunHudParts equip_player_guns(platform::Scene& scene, platform::GameObject& player_body,
-                              Player_Tps_Controller& controller, platform::GameObject& pivot,
-                              platform::GameObject& hud_canvas);
+// The weapons and the shooting layers above, wired into `controller`. Call inside the scene build
+// that creates the player, after the controller's crosshair is set (the models aim at it).
+void equip_player_guns(platform::Scene& scene, platform::GameObject& player_body,
+                       Player_Tps_Controller& controller);
 
 // The on-screen crosshair's controller ("idle" and the shot's "crosshair_animation"), registered
 // once under "crosshair".

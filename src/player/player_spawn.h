@@ -1,7 +1,8 @@
 #pragma once
-// Builds the player into a scene: the humanoid body with its locomotion and controller, the orbit
-// camera rig with the main camera and the 3D crosshair, the touch controls ("Move", "Rotate", "Run",
-// "Jump", crouch) and the bars the stamina operations fill.
+// Places the player in a scene from assets/prefabs/spawned_player.json: the humanoid body with its
+// locomotion and controller (player.json), the orbit camera rig with the main camera and the 3D
+// crosshair (camera_rig.json), the touch controls ("Move", "Rotate", "Run", "Jump", crouch;
+// touch_controls.json) and the HUD (player_hud.json), then the weapons from the shared weapons table.
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -9,6 +10,10 @@
 
 class Player_Tps_Controller;
 class FreeLookCam;
+
+namespace platform {
+class ComponentRegistry;
+}
 
 namespace player {
 
@@ -22,11 +27,18 @@ struct SpawnedPlayer {
     FreeLookCam* free_look = nullptr;
 };
 
-// Camera distance behind the pivot at start, metres (the wall-clip guard keeps it within 4).
+// Camera distance behind the pivot at start, metres (the wall-clip guard keeps it within 4). What the
+// rig prefab is expected to hold; the prefab is the source, a test holds the two together.
 inline constexpr float k_camera_distance = 3.2f;
 
-// `rotation` turns the player and the rig together (only its yaw is meant).
+// `rotation` turns the player and the rig together (only its yaw is meant). A missing or broken
+// prefab is logged once with the loader's message (file, object path, field) and returns all nulls,
+// leaving nothing of the player in the scene.
 SpawnedPlayer spawn_player(platform::Scene& scene, platform::Vec3 position, platform::Quat rotation);
+
+// The components the player's prefabs may name: the engine's, the player's, the missions' and the
+// scene utilities'. Built once, on first use.
+const platform::ComponentRegistry& player_prefab_components();
 
 // The layer the player's body goes on, naming "Player" in a free slot when no layer has the name.
 int player_layer();

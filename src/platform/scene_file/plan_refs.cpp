@@ -56,6 +56,8 @@ PlanResolver::PlanResolver(const Scope& scope, PlanNode& owner, std::vector<RefT
 
 bool PlanResolver::resolve(const Json& value, RefField& field, std::string& error) {
     std::string path, id, component;
+    std::int64_t index = 0;  // among the object's components of the named type
+    bool indexed = false;
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
         if (!text.empty() && text[0] == '#') {
@@ -65,11 +67,25 @@ bool PlanResolver::resolve(const Json& value, RefField& field, std::string& erro
         }
     } else if (value.is_object()) {
         for (const auto& [key, item] : value.items()) {
+            if (key == "index") {
+                if (!item.is_number_integer() || item.get<std::int64_t>() < 0) {
+                    error = "a reference's \"index\" must be a whole number >= 0, got " + item.dump();
+                    return false;
+                }
+                index = item.get<std::int64_t>();
+                indexed = true;
+                continue;
+            }
             if ((key != "path" && key != "id" && key != "component") || !item.is_string()) {
-                error = "a reference object takes string \"path\" or \"id\" and \"component\"; \"" + key +
-                        "\" is " + describe_json(item);
+                error =
+                    "a reference object takes string \"path\" or \"id\", \"component\" and \"index\"; \"" +
+                    key + "\" is " + describe_json(item);
                 return false;
             }
+        }
+        if (index > 0 && !member(value, "component")) {
+            error = "a reference's \"index\" counts components of one type: name it in \"component\"";
+            return false;
         }
         if (const Json* p = member(value, "path")) path = p->get<std::string>();
         if (const Json* i = member(value, "id")) id = i->get<std::string>();
@@ -106,6 +122,7 @@ bool PlanResolver::resolve(const Json& value, RefField& field, std::string& erro
         targets_.push_back({node, nullptr});
         return true;
     }
+    const std::int64_t wanted_index = index;
     for (const auto& candidate : node->components) {
         if (!component.empty() && candidate->type->name != component) continue;
         if (!field.accepts(*candidate->scratch)) {
@@ -113,12 +130,14 @@ bool PlanResolver::resolve(const Json& value, RefField& field, std::string& erro
             error = component + " on \"" + shown + "\" is not a " + std::string(field.target_type_name());
             return false;
         }
+        if (index-- > 0) continue;
         field.set(candidate->scratch.get());
         targets_.push_back({node, candidate.get()});
         return true;
     }
     error = "\"" + shown + "\" has no " +
             (component.empty() ? std::string(field.target_type_name()) : component) + " component";
+    if (indexed) error += " at index " + std::to_string(wanted_index);
     return false;
 }
 

@@ -28,8 +28,9 @@
 // Field values follow the field's kind: true/false, integers (enums as their integer), numbers,
 // strings, [x, y, z] vectors, [x, y, z, w] quaternions, arrays for lists, objects for records,
 // asset names for assets (audio clips, animator controllers). A reference is null, a path string, an
-// id string "#id", or {"path" | "id": ..., "component": "CapsuleCollider"} to pick a component
-// (without one, a component reference takes the object's first component the field can hold).
+// id string "#id", or {"path" | "id": ..., "component": "CapsuleCollider", "index": 1} to pick a
+// component (without "component", a component reference takes the object's first component the field
+// can hold; "index" counts the named type's components on that object from 0).
 // Paths are names joined by '/': absolute paths start at one of the file's top-level objects (in a
 // prefab, at its root by the prefab's own name); "./a" and "../b" start at the object holding the
 // component. A reference written in a file resolves inside that file's objects, before an instance

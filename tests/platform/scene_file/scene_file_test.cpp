@@ -239,6 +239,18 @@ TEST(SceneFile, ComponentChangesPickTheNthComponentOfTheirType) {
     EXPECT_NE(beyond.error.find("no SphereCollider to change"), std::string::npos) << beyond.error;
 }
 
+TEST(SceneFile, ReferencesPickTheNthComponentOfTheirType) {
+    SceneFileFixture f;
+    const auto load = f.load(R"({"objects": [{"name": "A", "components": [
+        {"type": "SphereCollider", "fields": {"radius": 1}}, {"type": "BoxCollider"},
+        {"type": "SphereCollider", "fields": {"radius": 2}},
+        {"type": "Wired", "fields": {"collider": {"path": ".", "component": "SphereCollider", "index": 1}}}]}]})");
+    ASSERT_TRUE(load) << load.error;
+    const Wired* wired = load.roots[0]->get_component<Wired>();
+    ASSERT_NE(wired->collider.get(), nullptr);
+    EXPECT_EQ(static_cast<const platform::SphereCollider*>(wired->collider.get())->radius(), 2.0f);
+}
+
 // Each broken file fails with its file, object path and field, and adds nothing to the scene.
 TEST(SceneFile, BrokenFilesAreRefusedWithFileObjectAndField) {
     struct Case {
@@ -282,6 +294,14 @@ TEST(SceneFile, BrokenFilesAreRefusedWithFileObjectAndField) {
          R"({"objects": [{"name": "A", "components": [{"type": "RigidBody"},
              {"type": "Wired", "fields": {"collider": {"path": "A", "component": "RigidBody"}}}]}]})",
          {"Wired.collider", "RigidBody on \"A\" is not a Collider"}},
+        {"reference index beyond the components of its type",
+         R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider"},
+             {"type": "Wired", "fields": {"collider": {"path": "A", "component": "BoxCollider", "index": 1}}}]}]})",
+         {"Wired.collider", "has no BoxCollider component at index 1"}},
+        {"reference index without a component type",
+         R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider"},
+             {"type": "Wired", "fields": {"collider": {"path": "A", "index": 1}}}]}]})",
+         {"Wired.collider", "name it in \"component\""}},
         {"ambiguous path",
          R"({"objects": [{"name": "A", "children": [{"name": "n"}, {"name": "n"}],
              "components": [{"type": "Wired", "fields": {"point": "A/n"}}]}]})",

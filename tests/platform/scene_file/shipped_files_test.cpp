@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator_controller_loader.h"
 #include "platform/animation/controller_registry.h"
-#include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene_file/scene_file.h"
@@ -25,6 +25,17 @@ std::vector<std::filesystem::path> json_files(const std::filesystem::path& folde
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// These carry the player's game components, which this engine-only registry cannot know; the
+// player's tests load them, with every other shipped prefab, through the game's registry.
+bool carries_game_components(const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    for (const char* name :
+         {"player", "camera_rig", "touch_controls", "player_hud", "player_gun_effects", "spawned_player"}) {
+        if (stem == name) return true;
+    }
+    return false;
 }
 
 TEST(ShippedFiles, EverySceneAndPrefabFileLoads) {
@@ -52,15 +63,15 @@ TEST(ShippedFiles, EverySceneAndPrefabFileLoads) {
         EXPECT_TRUE(load) << load.error;
     }
     for (const auto& file : prefabs) {
+        if (carries_game_components(file)) continue;
         SCOPED_TRACE(file.string());
         EXPECT_EQ(loader.check_file(file), "");
         const auto load = loader.load_prefab(world.scene(), file.stem().string());
         EXPECT_TRUE(load) << load.error;
     }
-    // Seven characters with ragdolls, two cars with their parts, the rig, effects and rings.
-    EXPECT_GT(world.scene().object_count(), 7u * 40u);
+    // Five characters with ragdolls, two cars with their parts, effects and rings.
+    EXPECT_GT(world.scene().object_count(), 5u * 40u);
     world.step(10);  // the built prefabs wake, simulate and animate without faults
-    EXPECT_NE(platform::main_camera(), nullptr);  // the camera rig's camera is tagged as the main one
     platform::unregister_animator_controller("ai");
 }
 

@@ -35,6 +35,15 @@ void Player_Tps_Controller::no_stamina() {
     if (platform::GameObject* panel = Stamina_Reward_Panel.get()) panel->set_active(true);
 }
 
+void Player_Tps_Controller::Cross_stamina_reward() {
+    platform::set_time_scale_with_physics_step(1.0f);
+    // A seventh (integer division), then the regain step adds the same once more.
+    const std::int32_t seventh = default_saved_stamina / 7;
+    player_stamina = static_cast<float>(seventh);
+    player_stamina_getback(static_cast<float>(seventh));
+    if (platform::GameObject* panel = Stamina_Reward_Panel.get()) panel->set_active(false);
+}
+
 void Player_Tps_Controller::show_score_or_money() {
     getting_score = save::money_balance();
     const std::string shown = "$" + platform::int_to_text(getting_score);

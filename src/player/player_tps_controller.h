@@ -216,6 +216,8 @@ public:
     float player_stamina_functionality(float amount_of_energy);
     float player_stamina_getback(float amount_of_energy);
     void no_stamina();
+    // The stamina panel's cross: play on with two sevenths of the maximum.
+    void Cross_stamina_reward();
     void show_score_or_money();
 
     // --- weapon files (player_weapon_files.cpp)

@@ -147,6 +147,7 @@ void Player_Tps_Controller::declare(auto& t) {
     t.operation("lock_rotation", &P::lock_rotation);
     t.operation("default_player_rot_pos", &P::default_player_rot_pos);
     t.operation("no_stamina", &P::no_stamina);
+    t.operation("Cross_stamina_reward", &P::Cross_stamina_reward);
     t.operation("show_score_or_money", &P::show_score_or_money);
     t.operation("Load", &P::Load);
     t.operation("Shoot_Event", &P::Shoot_Event);

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/math/vector.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/ui/button.h"
 #include "player/free_look_cam.h"
 #include "player/touch_joystick_optimise.h"
 #include "player_fixture.h"
@@ -98,6 +99,16 @@ TEST_F(PlayerLoopTest, StaminaRunsOutWhileRunHeld) {
     EXPECT_TRUE(controller().Stamina_Reward_Panel->active_self());
     EXPECT_FLOAT_EQ(platform::time_scale(), 0.0f);
     EXPECT_FALSE(Player_Tps_Controller::run_player);
+
+    // The panel's cross plays on with twice a seventh of the maximum (100 / 7 = 14, twice).
+    platform::Transform* cross = controller().Stamina_Reward_Panel->transform().find("Cross");
+    ASSERT_NE(cross, nullptr);
+    auto* button = cross->game_object().get_component<platform::Button>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_FLOAT_EQ(platform::time_scale(), 1.0f);
+    EXPECT_FLOAT_EQ(controller().player_stamina, 28.0f);
+    EXPECT_FALSE(controller().Stamina_Reward_Panel->active_self());
 }
 
 TEST_F(PlayerLoopTest, RunningSpendsAndWidensTheView) {

@@ -44,7 +44,7 @@ WindowKey window_key_of(const SDL_Event& e) {
         case SDL_SCANCODE_F11:
             return WindowKey::toggle_fullscreen;
         case SDL_SCANCODE_F1:
-            return WindowKey::toggle_inspector;
+            return WindowKey::toggle_scene_panel;
         case SDL_SCANCODE_F2:
             return WindowKey::toggle_path_drawing;
         default:

@@ -17,7 +17,7 @@
 #include "frontend/device_events.h"
 #include "frontend/gl.h"
 #include "frontend/input_recording.h"
-#include "frontend/inspector.h"
+#include "frontend/scene_panel.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/ui_renderer.h"
 #include "platform/core/application.h"
@@ -62,9 +62,9 @@ struct Window::Impl {
     AudioOutput audio;
     WindowOptions options;
     std::vector<SDL_GameController*> pads;
-    bool show_inspector = false;
+    bool show_scene_panel = false;
     bool show_paths = false;
-    Inspector inspector;
+    ScenePanel scene_panel;
     traffic::PathDrawing path_drawing;
     std::vector<DebugLine> path_lines;
 
@@ -165,14 +165,14 @@ int Window::last_draw_calls() const {
 int Window::last_mesh_count() const {
     return impl_->scene.last_mesh_count();
 }
-void Window::show_inspector(bool shown) {
-    impl_->show_inspector = shown;
+void Window::show_scene_panel(bool shown) {
+    impl_->show_scene_panel = shown;
 }
 void Window::show_path_drawing(bool shown) {
     impl_->show_paths = shown;
 }
-Inspector& Window::inspector() {
-    return impl_->inspector;
+ScenePanel& Window::scene_panel() {
+    return impl_->scene_panel;
 }
 
 void Window::render(platform::Engine& engine, platform::UiSystem& ui) {
@@ -197,7 +197,7 @@ void Window::render(platform::Engine& engine, platform::UiSystem& ui) {
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     ImGui::NewFrame();
     draw_ui(ui, *ImGui::GetBackgroundDrawList(), m.font, h);
-    if (m.show_inspector) m.inspector.draw(engine);
+    if (m.show_scene_panel) m.scene_panel.draw(engine);
     if (const std::optional<platform::ShowingAdvert> advert = showing_advert())
         draw_advert_overlay(*ImGui::GetForegroundDrawList(), m.font, *advert, w, h);
     ImGui::Render();
@@ -279,8 +279,8 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
         if (e.type == SDL_FINGERDOWN)
             press_advert_overlay(g.finger_to_ui(e.tfinger.x, e.tfinger.y), g.pixel_width, g.pixel_height);
     };
-    // With the inspector open, ImGui sees every event and keeps those aimed at its window.
-    auto inspector_takes = [&](const SDL_Event& e) {
+    // With the scene panel open, ImGui sees every event and keeps those aimed at its window.
+    auto scene_panel_takes = [&](const SDL_Event& e) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         const ImGuiIO& io = ImGui::GetIO();
         switch (e.type) {
@@ -338,14 +338,14 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
                             fullscreen = !fullscreen;
                             SDL_SetWindowFullscreen(m.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                             break;
-                        case WindowKey::toggle_inspector:
-                            m.show_inspector = !m.show_inspector;
+                        case WindowKey::toggle_scene_panel:
+                            m.show_scene_panel = !m.show_scene_panel;
                             break;
                         case WindowKey::toggle_path_drawing:
                             m.show_paths = !m.show_paths;
                             break;
                         case WindowKey::none:
-                            if (m.show_inspector && inspector_takes(e)) break;
+                            if (m.show_scene_panel && scene_panel_takes(e)) break;
                             if (advert_showing) {
                                 press_overlay(e);
                             } else if (!replaying) {

@@ -17,7 +17,7 @@ class UiSystem;
 
 namespace frontend {
 
-class Inspector;
+class ScenePanel;
 
 struct WindowOptions {
     std::string title = "Borough";
@@ -57,9 +57,9 @@ public:
     int last_mesh_count() const;  // mesh renderers drawn in the last frame, per camera
 
     // The debug views F1 and F2 toggle in the loop (tools and tests switch them directly).
-    void show_inspector(bool shown);
+    void show_scene_panel(bool shown);
     void show_path_drawing(bool shown);
-    Inspector& inspector();
+    ScenePanel& scene_panel();
 
     // The whole loop; returns the process exit status.
     int run(platform::Engine& engine, platform::UiSystem& ui);

@@ -1,5 +1,5 @@
 #pragma once
-// The debug picture of a path for the window's inspector: a line into each node from the one before
+// The debug picture of a path for the window's scene panel: a line into each node from the one before
 // it (into node 0 from the last node, or from the world origin when the path has one node) and a
 // wire sphere of radius 0.3 at each node, in the path's colour.
 

@@ -11,7 +11,7 @@
 
 #include "app/ui_demo_scene.h"
 #include "frontend/advert_overlay.h"
-#include "frontend/inspector.h"
+#include "frontend/scene_panel.h"
 #include "frontend/window.h"
 #include "platform/core/application.h"
 #include "platform/core/camera.h"
@@ -227,7 +227,7 @@ TEST_F(DemoFrame, AShowingAdvertCoversTheScreenUntilItsCloseButtonIsPressed) {
 
 namespace {
 
-TEST_F(DemoFrame, TheDebugViewsDrawTheInspectorAndTheWaypointPaths) {
+TEST_F(DemoFrame, TheDebugViewsDrawTheScenePanelAndTheWaypointPaths) {
     // A yellow waypoint ring on the floor in front of the camera.
     platform::GameObject& ring = world.create("Ring");
     ring.add_component<traffic::Path_maker>().line_color = platform::Vec4(1.0f, 1.0f, 0.0f, 1.0f);
@@ -238,8 +238,8 @@ TEST_F(DemoFrame, TheDebugViewsDrawTheInspectorAndTheWaypointPaths) {
     const Picture plain = shoot("debug_views_off.png");
 
     window.show_path_drawing(true);
-    window.show_inspector(true);
-    window.inspector().select(world.engine().scene().find("Crate"));
+    window.show_scene_panel(true);
+    window.scene_panel().select(world.engine().scene().find("Crate"));
     const Picture debug = shoot("debug_views_test.png");
 
     int yellow_before = 0, yellow_after = 0, changed_top_left = 0;
@@ -252,7 +252,7 @@ TEST_F(DemoFrame, TheDebugViewsDrawTheInspectorAndTheWaypointPaths) {
         }
     }
     EXPECT_GT(yellow_after, yellow_before + 200) << "the ring's lines are drawn";
-    EXPECT_GT(changed_top_left, 20000) << "the inspector's window covers the top left";
+    EXPECT_GT(changed_top_left, 20000) << "the scene panel covers the top left";
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ struct FieldTraits<std::vector<bool>> {
 // Field description over an owner of unknown type (the component or record that declares it).
 struct FieldInfo {
     std::string name;
-    std::string type_name;  // readable, for errors and the inspector: "float", "Ref<RigidBody>"
+    std::string type_name;  // readable, for errors and the scene panel: "float", "Ref<RigidBody>"
     std::function<void(const void* source, void* target)> assign;
     std::function<void(void* owner, const RefRemap&)> remap;
     // Hands the field to the visitor as its kind (field_visit.h), named by `name`.

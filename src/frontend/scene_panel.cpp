@@ -1,4 +1,4 @@
-#include "frontend/inspector.h"
+#include "frontend/scene_panel.h"
 
 #include <imgui.h>
 
@@ -119,7 +119,7 @@ public:
         ImGui::TextDisabled("%s: (%.*s)", label(name), static_cast<int>(type.size()), type.data());
     }
 
-    // A reference's "select" button was pressed: the inspector moves to that object after drawing.
+    // A reference's "select" button was pressed: the panel moves to that object after drawing.
     platform::GameObject* jump_to = nullptr;
 
 private:
@@ -137,10 +137,10 @@ private:
 
 }  // namespace
 
-void Inspector::draw(platform::Engine& engine) {
+void ScenePanel::draw(platform::Engine& engine) {
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(460, 640), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Inspector (F1)")) {
+    if (!ImGui::Begin("Scene (F1)")) {
         ImGui::End();
         return;
     }
@@ -160,7 +160,7 @@ void Inspector::draw(platform::Engine& engine) {
     ImGui::End();
 }
 
-void Inspector::draw_tree_node(platform::GameObject& object) {
+void ScenePanel::draw_tree_node(platform::GameObject& object) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     const auto& children = object.transform().children();
     if (children.empty()) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -175,7 +175,7 @@ void Inspector::draw_tree_node(platform::GameObject& object) {
     ImGui::TreePop();
 }
 
-void Inspector::draw_selected(platform::Engine& engine, platform::GameObject& object) {
+void ScenePanel::draw_selected(platform::Engine& engine, platform::GameObject& object) {
     ImGui::PushID(&object);
     std::string name = object.name();
     if (edit_text("name", name)) object.set_name(name);

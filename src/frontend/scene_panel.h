@@ -1,5 +1,5 @@
 #pragma once
-// The debug inspector (F1): an ImGui window with the scene tree; the selected object's name, tag,
+// The debug scene panel (F1): an ImGui window with the scene tree; the selected object's name, tag,
 // layer, active flag and local transform; and every declared field of its components (through the
 // engine's field visitor), all editable live. Path drawing (F2) collects the waypoint paths' lines for
 // the renderer. Debug tools only: never part of a screenshot unless switched on.
@@ -17,7 +17,7 @@ class GameObject;
 
 namespace frontend {
 
-class Inspector {
+class ScenePanel {
 public:
     // Draws the window into the current ImGui frame.
     void draw(platform::Engine& engine);

@@ -26,7 +26,7 @@ bool is_lower_body(HumanBone bone) {
     return bone_index(bone) >= bone_index(HumanBone::left_upper_leg) || bone == HumanBone::hips;
 }
 
-void add_mesh(Scene& scene, Transform& bone, const BoneSpec& piece, float scale,
+void add_mesh(Scene& scene, Transform& bone, const BonePiece& piece, float scale,
               const HumanoidBuild& options) {
     GameObject& mesh = scene.create_object(std::string(human_bone_name(piece.bone)) + "_mesh", &bone);
     mesh.set_layer(bone.game_object().layer());
@@ -36,10 +36,10 @@ void add_mesh(Scene& scene, Transform& bone, const BoneSpec& piece, float scale,
     renderer.mesh = piece.shape == BoneShape::sphere ? PrimitiveMesh::sphere : PrimitiveMesh::box;
     renderer.colour = piece.skin                  ? options.skin_colour
                       : is_lower_body(piece.bone) ? options.legs_colour
-                                                 : options.colour;
+                                                  : options.colour;
 }
 
-void add_collider(GameObject& bone, const BoneSpec& piece, float scale) {
+void add_collider(GameObject& bone, const BonePiece& piece, float scale) {
     Collider* collider = nullptr;
     switch (piece.shape) {
         case BoneShape::none:
@@ -71,7 +71,7 @@ void add_collider(GameObject& bone, const BoneSpec& piece, float scale) {
     collider->set_enabled(false);  // the character's own capsule carries it while animated
 }
 
-void add_joint(GameObject& bone, const BoneSpec& piece, RigidBody& parent_body) {
+void add_joint(GameObject& bone, const BonePiece& piece, RigidBody& parent_body) {
     Joint* joint = nullptr;
     if (piece.joint == BoneJoint::cone_twist) {
         auto& cone = bone.add_component<ConeTwistJoint>();
@@ -149,7 +149,7 @@ Humanoid& build_humanoid(GameObject& root, const HumanoidBuild& options) {
     std::array<Transform*, k_human_bone_count> bones{};
     std::array<RigidBody*, k_human_bone_count> bodies{};
     for (std::size_t i = 0; i < layout.size(); ++i) {
-        const BoneSpec& piece = layout[i];
+        const BonePiece& piece = layout[i];
         Transform& parent =
             piece.parent < 0 ? skeleton.transform() : *bones[static_cast<std::size_t>(piece.parent)];
         GameObject& bone = scene.create_object(std::string(human_bone_name(piece.bone)), &parent);

@@ -13,7 +13,7 @@ using S = BoneShape;
 using J = BoneJoint;
 
 // The right side is the left one mirrored across the body's middle (x to -x).
-constexpr BoneSpec mirrored(BoneSpec left, HumanBone bone, int parent) {
+constexpr BonePiece mirrored(BonePiece left, HumanBone bone, int parent) {
     left.bone = bone;
     left.parent = parent;
     left.offset.x = 0.0f - left.offset.x;  // not -x: a centred bone keeps +0
@@ -24,16 +24,16 @@ constexpr BoneSpec mirrored(BoneSpec left, HumanBone bone, int parent) {
 // Hinge limits are right-handed about +X: a positive angle swings a hanging limb backwards, so knees
 // bend in [0, 140] and elbows in [-140, 0].
 // clang-format off
-constexpr BoneSpec k_left_shoulder = {B::left_shoulder, k_chest, {-0.07f, 0.19f, 0}, {-0.06f, 0, 0}, {0.12f, 0.07f, 0.07f}, S::none, 0, J::none, k_down_axis, {}, false};
-constexpr BoneSpec k_left_upper_arm = {B::left_upper_arm, 5, {-0.12f, 0, 0}, {0, -0.14f, 0}, {0.09f, 0.28f, 0.09f}, S::capsule, 2.5f, J::cone_twist, k_down_axis, {70, 70, 45}, false};
-constexpr BoneSpec k_left_lower_arm = {B::left_lower_arm, 6, {0, -0.28f, 0}, {0, -0.125f, 0}, {0.08f, 0.25f, 0.08f}, S::capsule, 2.0f, J::hinge, k_down_axis, {-140, 0, 0}, false};
-constexpr BoneSpec k_left_hand = {B::left_hand, 7, {0, -0.25f, 0}, {0, -0.08f, 0}, {0.07f, 0.16f, 0.05f}, S::box, 0, J::none, k_down_axis, {}, true};
-constexpr BoneSpec k_left_upper_leg = {B::left_upper_leg, k_hips, {-0.10f, -0.05f, 0}, {0, -0.21f, 0}, {0.15f, 0.42f, 0.15f}, S::capsule, 8.0f, J::cone_twist, k_down_axis, {60, 30, 20}, false};
-constexpr BoneSpec k_left_lower_leg = {B::left_lower_leg, 13, {0, -0.42f, 0}, {0, -0.20f, 0}, {0.12f, 0.40f, 0.12f}, S::capsule, 5.5f, J::hinge, k_down_axis, {0, 140, 0}, false};
-constexpr BoneSpec k_left_foot = {B::left_foot, 14, {0, -0.40f, 0}, {0, -0.04f, 0.03f}, {0.09f, 0.08f, 0.20f}, S::box, 0, J::none, k_down_axis, {}, false};
-constexpr BoneSpec k_left_toes = {B::left_toes, 15, {0, -0.04f, 0.13f}, {0, -0.02f, 0.03f}, {0.09f, 0.04f, 0.06f}, S::none, 0, J::none, k_down_axis, {}, false};
+constexpr BonePiece k_left_shoulder = {B::left_shoulder, k_chest, {-0.07f, 0.19f, 0}, {-0.06f, 0, 0}, {0.12f, 0.07f, 0.07f}, S::none, 0, J::none, k_down_axis, {}, false};
+constexpr BonePiece k_left_upper_arm = {B::left_upper_arm, 5, {-0.12f, 0, 0}, {0, -0.14f, 0}, {0.09f, 0.28f, 0.09f}, S::capsule, 2.5f, J::cone_twist, k_down_axis, {70, 70, 45}, false};
+constexpr BonePiece k_left_lower_arm = {B::left_lower_arm, 6, {0, -0.28f, 0}, {0, -0.125f, 0}, {0.08f, 0.25f, 0.08f}, S::capsule, 2.0f, J::hinge, k_down_axis, {-140, 0, 0}, false};
+constexpr BonePiece k_left_hand = {B::left_hand, 7, {0, -0.25f, 0}, {0, -0.08f, 0}, {0.07f, 0.16f, 0.05f}, S::box, 0, J::none, k_down_axis, {}, true};
+constexpr BonePiece k_left_upper_leg = {B::left_upper_leg, k_hips, {-0.10f, -0.05f, 0}, {0, -0.21f, 0}, {0.15f, 0.42f, 0.15f}, S::capsule, 8.0f, J::cone_twist, k_down_axis, {60, 30, 20}, false};
+constexpr BonePiece k_left_lower_leg = {B::left_lower_leg, 13, {0, -0.42f, 0}, {0, -0.20f, 0}, {0.12f, 0.40f, 0.12f}, S::capsule, 5.5f, J::hinge, k_down_axis, {0, 140, 0}, false};
+constexpr BonePiece k_left_foot = {B::left_foot, 14, {0, -0.40f, 0}, {0, -0.04f, 0.03f}, {0.09f, 0.08f, 0.20f}, S::box, 0, J::none, k_down_axis, {}, false};
+constexpr BonePiece k_left_toes = {B::left_toes, 15, {0, -0.04f, 0.13f}, {0, -0.02f, 0.03f}, {0.09f, 0.04f, 0.06f}, S::none, 0, J::none, k_down_axis, {}, false};
 
-constexpr std::array<BoneSpec, k_human_bone_count> k_layout = {{
+constexpr std::array<BonePiece, k_human_bone_count> k_layout = {{
     {B::hips, -1, {0, 0.95f, 0}, {0, 0, 0}, {0.30f, 0.18f, 0.20f}, S::box, 10.5f, J::none, k_up_axis, {}, false},
     {B::spine, k_hips, {0, 0.10f, 0}, {0, 0.10f, 0}, {0.28f, 0.20f, 0.18f}, S::box, 6.5f, J::cone_twist, k_up_axis, {20, 20, 15}, false},
     {B::chest, k_spine, {0, 0.20f, 0}, {0, 0.12f, 0}, {0.34f, 0.24f, 0.21f}, S::box, 11.5f, J::cone_twist, k_up_axis, {15, 15, 10}, false},
@@ -69,7 +69,7 @@ static_assert(layout_in_enum_order());
 
 }  // namespace
 
-const std::array<BoneSpec, k_human_bone_count>& skeleton_layout() {
+const std::array<BonePiece, k_human_bone_count>& skeleton_layout() {
     return k_layout;
 }
 

@@ -12,7 +12,7 @@ namespace platform {
 enum class BoneShape { none, box, capsule, sphere };
 enum class BoneJoint { none, cone_twist, hinge };
 
-struct BoneSpec {
+struct BonePiece {
     HumanBone bone;
     int parent;       // index of the parent bone, -1 for the skeleton object
     Vec3 offset;      // local position under the parent, metres
@@ -29,6 +29,6 @@ struct BoneSpec {
 inline constexpr float k_reference_height = 1.8f;
 inline constexpr float k_reference_mass = 70.0f;
 
-const std::array<BoneSpec, k_human_bone_count>& skeleton_layout();
+const std::array<BonePiece, k_human_bone_count>& skeleton_layout();
 
 }  // namespace platform

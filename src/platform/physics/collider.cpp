@@ -59,9 +59,9 @@ void SphereCollider::set_center(Vec3 center) {
     shape_changed();
 }
 
-ShapeSpec SphereCollider::shape_spec() const {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::sphere;
+ShapeDesc SphereCollider::shape_desc() const {
+    ShapeDesc shape;
+    shape.kind = ShapeDesc::Kind::sphere;
     shape.center = center_;
     shape.radius = radius_;
     return shape;
@@ -88,9 +88,9 @@ void CapsuleCollider::set_direction(int axis) {
     shape_changed();
 }
 
-ShapeSpec CapsuleCollider::shape_spec() const {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::capsule;
+ShapeDesc CapsuleCollider::shape_desc() const {
+    ShapeDesc shape;
+    shape.kind = ShapeDesc::Kind::capsule;
     shape.center = center_;
     shape.radius = radius_;
     shape.height = height_;
@@ -108,9 +108,9 @@ void BoxCollider::set_center(Vec3 center) {
     shape_changed();
 }
 
-ShapeSpec BoxCollider::shape_spec() const {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::box;
+ShapeDesc BoxCollider::shape_desc() const {
+    ShapeDesc shape;
+    shape.kind = ShapeDesc::Kind::box;
     shape.center = center_;
     shape.size = size_;
     return shape;
@@ -122,9 +122,9 @@ void MeshCollider::set_mesh(std::vector<Vec3> vertices, std::vector<int> indices
     shape_changed();
 }
 
-ShapeSpec MeshCollider::shape_spec() const {
-    ShapeSpec shape;
-    shape.kind = ShapeSpec::Kind::mesh;
+ShapeDesc MeshCollider::shape_desc() const {
+    ShapeDesc shape;
+    shape.kind = ShapeDesc::Kind::mesh;
     shape.vertices = &vertices_;
     shape.indices = &indices_;
     return shape;

@@ -27,7 +27,7 @@ struct WorldImpl;
 }  // namespace detail
 
 // A plain description of a collider's shape, turned into a physics shape by the world.
-struct ShapeSpec {
+struct ShapeDesc {
     enum class Kind { sphere, capsule, box, mesh };
     Kind kind = Kind::sphere;
     Vec3 center{0.0f};  // local offset of the shape from the object
@@ -54,7 +54,7 @@ public:
     // Creation sequence number: the stable order of overlap results.
     std::uint64_t collider_id() const { return id_; }
 
-    virtual ShapeSpec shape_spec() const = 0;
+    virtual ShapeDesc shape_desc() const = 0;
 
     void on_enable() override;
     void on_disable() override;

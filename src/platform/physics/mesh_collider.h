@@ -19,7 +19,7 @@ public:
     // Replaces the mesh (local space) and rebuilds the shape.
     void set_mesh(std::vector<Vec3> vertices, std::vector<int> indices);
 
-    ShapeSpec shape_spec() const override;
+    ShapeDesc shape_desc() const override;
 
     static void declare(auto& t) {
         Collider::declare(t);

@@ -186,7 +186,7 @@ btTransform WorldImpl::body_world_transform(const RigidBody& body) const {
 
 btTransform WorldImpl::collider_local_to_body(const Collider& collider, const RigidBody& body) const {
     const Transform& t = collider.game_object().transform();
-    const btTransform world_pose(to_bt(t.rotation()), to_bt(t.transform_point(collider.shape_spec().center)));
+    const btTransform world_pose(to_bt(t.rotation()), to_bt(t.transform_point(collider.shape_desc().center)));
     return body_world_transform(body).inverse() * world_pose;
 }
 
@@ -217,7 +217,7 @@ void WorldImpl::attach(Collider& collider) {
     const Transform& t = collider.game_object().transform();
     rt.last_position = t.position();
     rt.last_rotation = t.rotation();
-    rt.object->setWorldTransform(to_bt(t.transform_point(collider.shape_spec().center), rt.last_rotation));
+    rt.object->setWorldTransform(to_bt(t.transform_point(collider.shape_desc().center), rt.last_rotation));
     // Volumes riding on a body stay awake so a sleeping neighbour still meets them.
     rt.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world->addCollisionObject(rt.object.get());
@@ -593,7 +593,7 @@ void PhysicsWorld::fixed_step(float step_seconds) {
         if (position == rt.last_position && rotation == rt.last_rotation) continue;
         rt.last_position = position;
         rt.last_rotation = rotation;
-        rt.object->setWorldTransform(detail::to_bt(t.transform_point(c->shape_spec().center), rotation));
+        rt.object->setWorldTransform(detail::to_bt(t.transform_point(c->shape_desc().center), rotation));
         w.world->updateSingleAabb(rt.object.get());
     }
 

@@ -14,7 +14,7 @@ public:
     Vec3 center() const { return center_; }
     void set_center(Vec3 center);
 
-    ShapeSpec shape_spec() const override;
+    ShapeDesc shape_desc() const override;
 
     static void declare(auto& t) {
         Collider::declare(t);
@@ -42,7 +42,7 @@ public:
     int direction() const { return direction_; }
     void set_direction(int axis);  // 0, 1 or 2; others are ignored
 
-    ShapeSpec shape_spec() const override;
+    ShapeDesc shape_desc() const override;
 
     static void declare(auto& t) {
         Collider::declare(t);
@@ -67,7 +67,7 @@ public:
     Vec3 center() const { return center_; }
     void set_center(Vec3 center);
 
-    ShapeSpec shape_spec() const override;
+    ShapeDesc shape_desc() const override;
 
     static void declare(auto& t) {
         Collider::declare(t);

@@ -14,7 +14,7 @@ namespace {
 // Bullet's default margin would round small boxes' corners and swallow boxes under 8 cm.
 constexpr float k_box_margin = 0.01f;
 
-bool mesh_is_valid(const Collider& collider, const ShapeSpec& desc) {
+bool mesh_is_valid(const Collider& collider, const ShapeDesc& desc) {
     const auto& vertices = *desc.vertices;
     const auto& indices = *desc.indices;
     const std::string where = "mesh collider on '" + collider.game_object().name() + "': ";
@@ -42,17 +42,17 @@ bool mesh_is_valid(const Collider& collider, const ShapeSpec& desc) {
 }  // namespace
 
 std::unique_ptr<btCollisionShape> make_shape(const Collider& collider, ColliderRuntime& runtime) {
-    const ShapeSpec desc = collider.shape_spec();
+    const ShapeDesc desc = collider.shape_desc();
     const Vec3 scale = glm::abs(const_cast<Collider&>(collider).transform().lossy_scale());
     runtime.mesh.reset();
     std::unique_ptr<btCollisionShape> shape;
     switch (desc.kind) {
-        case ShapeSpec::Kind::sphere: {
+        case ShapeDesc::Kind::sphere: {
             const float s = std::max({scale.x, scale.y, scale.z});
             shape = std::make_unique<btSphereShape>(std::max(desc.radius * s, 0.0f));
             break;
         }
-        case ShapeSpec::Kind::capsule: {
+        case ShapeDesc::Kind::capsule: {
             const int axis = desc.direction;
             const float along = scale[axis];
             const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
@@ -67,14 +67,14 @@ std::unique_ptr<btCollisionShape> make_shape(const Collider& collider, ColliderR
             }
             break;
         }
-        case ShapeSpec::Kind::box: {
+        case ShapeDesc::Kind::box: {
             const Vec3 half = glm::max(desc.size * scale * 0.5f, Vec3(0.0f));
             auto box = std::make_unique<btBoxShape>(to_bt(half));
             box->setMargin(std::min(k_box_margin, std::min({half.x, half.y, half.z})));
             shape = std::move(box);
             break;
         }
-        case ShapeSpec::Kind::mesh: {
+        case ShapeDesc::Kind::mesh: {
             if (desc.indices->empty() || !mesh_is_valid(collider, desc)) {
                 shape = std::make_unique<btCompoundShape>();  // collides with nothing
                 break;

@@ -40,7 +40,7 @@ void plan_skeleton(PlanNode& root, const HumanoidBuild& options) {
     std::array<PlanNode*, k_human_bone_count> bones{};
     std::array<bool, k_human_bone_count> has_body{};
     for (std::size_t i = 0; i < layout.size(); ++i) {
-        const BoneSpec& piece = layout[i];
+        const BonePiece& piece = layout[i];
         PlanNode& parent = piece.parent < 0 ? *skeleton_node : *bones[static_cast<std::size_t>(piece.parent)];
         auto bone = generated_node(std::string(human_bone_name(piece.bone)), parent);
         bones[i] = bone.get();

@@ -9,6 +9,7 @@
 #include "content/city_plan.h"
 #include "content/city_scenes.h"
 #include "counting_allocator.h"
+#include "frame_measure.h"
 #include "platform/core/engine.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
@@ -59,16 +60,7 @@ void BM_IdleFrameFirst(benchmark::State& state) {
     platform::NavigationWorld navigation(engine);
     content::register_scenes(engine);
     engine.load_scene_now("first");
-    for (int i = 0; i < 60; ++i)
-        engine.step(1.0f / 60.0f);  // warm
-    const long long before = bench_support::allocation_count();
-    long long frames = 0;
-    for (auto _ : state) {
-        engine.step(1.0f / 60.0f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(bench_support::allocation_count() - before) /
-                                         static_cast<double>(std::max(1LL, frames));
+    bench_support::measure_frames(state, engine, 60);
 }
 BENCHMARK(BM_IdleFrameFirst)->Unit(benchmark::kMicrosecond);
 

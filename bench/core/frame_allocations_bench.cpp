@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "counting_allocator.h"
+#include "frame_measure.h"
 
 #include <cstdlib>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "platform/core/world.h"
 
 namespace {
-
 
 class Worker : public platform::Behaviour {
     BOROUGH_COMPONENT(Worker)
@@ -66,17 +66,7 @@ void build(platform::Engine& engine, int workers) {
 void frame_loop(benchmark::State& state) {
     platform::Engine engine;
     build(engine, static_cast<int>(state.range(0)));
-    for (int i = 0; i < 240; ++i)
-        engine.step(1.0f / 60.0f);  // warm: pools, lists, frames
-
-    const long long before = bench_support::allocation_count();
-    long long frames = 0;
-    for (auto _ : state) {
-        engine.step(1.0f / 60.0f);
-        ++frames;
-    }
-    const long long allocations = bench_support::allocation_count() - before;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    bench_support::measure_frames(state, engine, 240);  // warm: pools, lists, frames
     state.counters["behaviours"] = static_cast<double>(engine.behaviour_count());
 }
 

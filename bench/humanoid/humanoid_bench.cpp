@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "counting_allocator.h"
+#include "frame_measure.h"
 
 #include <cmath>
 #include <memory>
@@ -99,17 +100,8 @@ void crowd_frame(benchmark::State& state) {
     platform::AnimationSystem animation(engine);
     platform::HumanoidPoseSystem poses(engine);
     build(engine, static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
-    for (int i = 0; i < 600; ++i)
-        engine.step(1.0f / 60.0f);  // warm: every state entered, every event name dispatched once
-
-    const long long before = bench_support::allocation_count();
-    long long frames = 0;
-    for (auto _ : state) {
-        engine.step(1.0f / 60.0f);
-        ++frames;
-    }
-    const long long allocations = bench_support::allocation_count() - before;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    // warm: every state entered, every event name dispatched once
+    bench_support::measure_frames(state, engine, 600);
     state.counters["animators"] = static_cast<double>(animation.animator_count());
     state.counters["humanoids"] = static_cast<double>(poses.humanoid_count());
 }

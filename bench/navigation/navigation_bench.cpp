@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "counting_allocator.h"
+#include "frame_measure.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -104,16 +105,7 @@ void BM_FortyAgentsWalkingRings(benchmark::State& state) {
         ring.agent->speed = 1.5f;
         ring.agent->stopping_distance = 0.5f;
     }
-    for (int i = 0; i < 120; ++i)
-        engine.step(1.0f / 60.0f);  // warm
-    const long long before = bench_support::allocation_count();
-    long long frames = 0;
-    for (auto _ : state) {
-        engine.step(1.0f / 60.0f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(bench_support::allocation_count() - before) /
-                                         static_cast<double>(std::max(1LL, frames));
+    bench_support::measure_frames(state, engine, 120);
 }
 BENCHMARK(BM_FortyAgentsWalkingRings)->Unit(benchmark::kMicrosecond);
 

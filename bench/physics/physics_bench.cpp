@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "counting_allocator.h"
 #include <btBulletDynamicsCommon.h>
+#include "counting_allocator.h"
 
 #include <array>
 #include <atomic>
@@ -21,7 +21,6 @@
 #include "platform/physics/rigid_body.h"
 
 namespace {
-
 
 void* counting_bullet_alloc(size_t size) {
     bench_support::count_allocation();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -11,6 +13,14 @@ float Canvas::scale_factor() const {
     const float sx = reference_width > 0.0f ? static_cast<float>(screen_width()) / reference_width : 1.0f;
     const float sy = reference_height > 0.0f ? static_cast<float>(screen_height()) / reference_height : 1.0f;
     return std::max(0.0f, std::min(sx, sy));
+}
+
+void Canvas::on_enable() {
+    if (UiSystem* ui = engine().find_system<UiSystem>()) ui->canvas_enabled(*this);
+}
+
+void Canvas::on_disable() {
+    if (UiSystem* ui = engine().find_system<UiSystem>()) ui->canvas_disabled(*this);
 }
 
 ScreenRect Canvas::screen_rect() const {

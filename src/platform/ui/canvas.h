@@ -28,6 +28,10 @@ public:
     float scale_factor() const;
     // The screen minus the safe-area margins.
     ScreenRect screen_rect() const;
+
+    // Enabled canvases tell the UI system, so a frame's layout walks canvases, not the whole scene.
+    void on_enable() override;
+    void on_disable() override;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
@@ -44,7 +46,24 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     captures_.reserve(16);
     nodes_.reserve(256);
     canvases_.reserve(8);
+    live_canvases_.reserve(8);
     engine_.add_system(*this);
+    // Canvases switched on before this system existed.
+    for (const auto& object : engine_.scene().objects()) {
+        if (!object->active_in_hierarchy()) continue;
+        if (Canvas* canvas = object->get_component<Canvas>(); canvas && canvas->enabled())
+            canvas_enabled(*canvas);
+    }
+}
+
+void UiSystem::canvas_enabled(Canvas& canvas) {
+    if (std::find(live_canvases_.begin(), live_canvases_.end(), &canvas) == live_canvases_.end())
+        live_canvases_.push_back(&canvas);
+}
+
+void UiSystem::canvas_disabled(Canvas& canvas) {
+    live_canvases_.erase(std::remove(live_canvases_.begin(), live_canvases_.end(), &canvas),
+                         live_canvases_.end());
 }
 
 UiSystem::~UiSystem() {
@@ -92,12 +111,10 @@ UiSystem::Capture* UiSystem::find_capture(int id) {
 const std::vector<UiNode>& UiSystem::collect() {
     nodes_.clear();
     canvases_.clear();
-    Scene& scene = engine_.scene();
-    for (const auto& object : scene.objects()) {
-        if (!object->active_in_hierarchy() || object->is_pending_destroy()) continue;
-        Canvas* canvas = object->get_component<Canvas>();
-        if (!canvas || !canvas->enabled()) continue;
-        const Transform* parent = object->transform().parent();
+    for (Canvas* canvas : live_canvases_) {
+        const GameObject& object = canvas->game_object();
+        if (object.is_pending_destroy()) continue;
+        const Transform* parent = object.transform().parent();
         if (parent && parent->game_object().get_component_in_parent<Canvas>()) continue;  // nested
         canvases_.push_back(canvas);
     }

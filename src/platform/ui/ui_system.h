@@ -6,8 +6,8 @@
 // pointer that takes pointers (an enabled PointerTarget, or an Image that is a raycast target, which
 // only blocks); that pointer's moves and up go to the same object wherever the pointer goes.
 //
-// Draw and hit order: canvases by sort order (then scene order), within one canvas depth first with
-// later siblings on top. The renderer reads the same list (nodes()).
+// Draw and hit order: canvases by sort order (then the order they were switched on), within one
+// canvas depth first with later siblings on top. The renderer reads the same list (nodes()).
 
 #include <vector>
 
@@ -57,6 +57,10 @@ public:
     void set_touch_controls_scale(float factor) { touch_controls_scale_ = factor > 0.0f ? factor : 1.0f; }
     float touch_controls_scale() const { return touch_controls_scale_; }
 
+    // --- kept by the canvases themselves (on_enable / on_disable)
+    void canvas_enabled(Canvas& canvas);
+    void canvas_disabled(Canvas& canvas);
+
     // --- frame hooks
     void begin_frame() override;
     void scene_unloading(Scene& scene) override;
@@ -80,7 +84,8 @@ private:
     std::vector<Queued> queue_;
     std::vector<Capture> captures_;
     std::vector<UiNode> nodes_;
-    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> canvases_;       // this frame's top-level canvases, in draw order
+    std::vector<Canvas*> live_canvases_;  // every enabled canvas, in the order it was switched on
     float touch_controls_scale_ = 1.0f;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/ui/image.h"
 #include "ui_fixture.h"
@@ -105,4 +107,29 @@ TEST(UiLayoutTest, FillAmountShrinksTheVisiblePart) {
     }
     image.set_fill_amount(2.0f);
     EXPECT_EQ(image.fill_amount, 1.0f);
+}
+
+// The layout follows the canvases that are switched on, also those switched on before the UI system
+// was made; a canvas switched off (or its object) leaves the layout and stops taking pointers.
+TEST(UiLayoutTest, OnlySwitchedOnCanvasesAreLaidOut) {
+    test_support::TestWorld world;
+    platform::GameObject& early = world.create("Early");
+    early.add_component<platform::Canvas>();
+    platform::UiSystem ui(world.engine());
+    platform::GameObject& late = world.create("Late");
+    auto& late_canvas = late.add_component<platform::Canvas>();
+    late_canvas.sort_order = 1;
+
+    auto canvas_objects = [&] {
+        std::vector<std::string> names;
+        for (const platform::UiNode& node : ui.collect())
+            names.push_back(node.object->name());
+        return names;
+    };
+    EXPECT_EQ(canvas_objects(), (std::vector<std::string>{"Early", "Late"}));
+    late_canvas.set_enabled(false);
+    EXPECT_EQ(canvas_objects(), (std::vector<std::string>{"Early"}));
+    early.set_active(false);
+    late_canvas.set_enabled(true);
+    EXPECT_EQ(canvas_objects(), (std::vector<std::string>{"Late"}));
 }

@@ -66,9 +66,9 @@ Transform& pivot(Scene& scene, std::string name, Transform& parent, Vec3 local_p
 }
 
 // The barrier round the floor, so the car can be driven for as long as the player likes. Its inner
-// face leans in over the track: a car held at full throttle against an upright face climbs it (the
-// drive force is over twice the car's weight and friction turns it upward), while a leaning face
-// pushes it back down onto the floor. Thick enough that a car at its top speed (50 m/s, 1 m per
+// face leans in over the track: a car held at full throttle against an upright face (its drive force
+// is over twice its weight) noses up it by more than a metre, while a leaning face pushes it back
+// down onto the floor. Thick enough that a car at its top speed (50 m/s, 1 m per
 // physics step) cannot pass through between two steps.
 void build_arena_barrier(Scene& scene) {
     const Vec4 colour(0.85f, 0.85f, 0.8f, 1.0f);

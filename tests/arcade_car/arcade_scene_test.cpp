@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
+#include <string>
 
 #include "arcade_car/arcade_scene.h"
 #include "arcade_car/car_controller.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
+#include "temp_dir.h"
 #include "test_world.h"
 
 namespace {
@@ -91,6 +94,35 @@ TEST(ArcadeScene, the_touch_stick_drives_the_car) {
     world.step();
     EXPECT_FLOAT_EQ(world.engine().input().axis("Horizontal"), 0.0f);
     EXPECT_FLOAT_EQ(world.engine().input().axis("Vertical"), 0.0f);
+}
+
+// The stick is a nicety on a desktop: without its prefab the track still loads and drives by the axes,
+// and the log names what is missing.
+TEST(ArcadeScene, a_missing_stick_prefab_is_logged_and_the_track_still_drives) {
+    test_support::TempDir empty_assets;
+    const char* before = std::getenv("BOROUGH_ASSET_DIR");
+    const std::string kept = before ? before : "";
+    setenv("BOROUGH_ASSET_DIR", empty_assets.path().c_str(), 1);
+    test_support::TestWorld world;
+    platform::PhysicsWorld physics{world.engine()};
+    arcade_car::register_arcade_scene(world.engine());
+    const bool loaded = world.engine().load_scene_now("arcade");
+    if (before) {
+        setenv("BOROUGH_ASSET_DIR", kept.c_str(), 1);
+    } else {
+        unsetenv("BOROUGH_ASSET_DIR");
+    }
+    ASSERT_TRUE(loaded);
+    ASSERT_FALSE(world.log().lines().empty());
+    EXPECT_NE(world.log().lines().front().find("move_stick"), std::string::npos)
+        << world.log().lines().front();
+    platform::GameObject* car = world.scene().find("Car");
+    ASSERT_NE(car, nullptr);
+    world.run_for(0.5f);
+    const float start = car->transform().position().z;
+    world.engine().input().set_axis("Vertical", 1.0f);
+    world.run_for(1.0f);
+    EXPECT_GT(car->transform().position().z - start, 5.0f);
 }
 
 // Five minutes with the throttle always full, forward or back, steering in a pattern that runs into

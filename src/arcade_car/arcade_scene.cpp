@@ -1,13 +1,19 @@
 #include "arcade_car/arcade_scene.h"
 
+#include <cmath>
+
 #include "arcade_car/car_cam.h"
 #include "arcade_car/car_controller.h"
 #include "platform/core/camera.h"
+#include "platform/log/log.h"
 #include "platform/math/rotation.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene_file/component_registry.h"
+#include "platform/scene_file/scene_file.h"
+#include "platform/ui/canvas.h"
 
 namespace arcade_car {
 namespace {
@@ -59,10 +65,37 @@ Transform& pivot(Scene& scene, std::string name, Transform& parent, Vec3 local_p
     return p.transform();
 }
 
+// The barrier round the floor, so the car can be driven for as long as the player likes. Its inner
+// face leans in over the track: a car held at full throttle against an upright face (its drive force
+// is over twice its weight) noses up it by more than a metre, while a leaning face pushes it back
+// down onto the floor. Thick enough that a car at its top speed (50 m/s, 1 m per
+// physics step) cannot pass through between two steps.
+void build_arena_barrier(Scene& scene) {
+    const Vec4 colour(0.85f, 0.85f, 0.8f, 1.0f);
+    constexpr float lean_degrees = 25.0f;
+    constexpr float high = 5.0f, thick = 4.0f;
+    constexpr float lean = lean_degrees * platform::k_deg_to_rad;
+    const Vec3 inward_directions[] = {
+        {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    for (const Vec3& inward : inward_directions) {
+        const Vec3 up = std::cos(lean) * platform::k_up + std::sin(lean) * inward;
+        const Vec3 outward = -std::cos(lean) * inward + std::sin(lean) * platform::k_up;
+        const Vec3 foot = -inward * k_arena_half_size;  // where the inner face meets the floor
+        // Long enough to close the corners under the neighbours' lean.
+        const float span = 2.0f * (k_arena_half_size + thick + high);
+        GameObject& wall = solid_box(scene, "Barrier", foot + up * (high * 0.5f) + outward * (thick * 0.5f),
+                                     Vec3(span, high, thick), colour);
+        wall.transform().set_rotation(platform::look_rotation(outward, up));
+    }
+}
+
 void build_track(Scene& scene) {
     const Vec4 ground(0.35f, 0.37f, 0.35f, 1.0f);
     const Vec4 block(0.7f, 0.45f, 0.2f, 1.0f);
-    solid_box(scene, "Floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(400.0f, 1.0f, 400.0f), ground);
+    // The floor reaches under the barrier, so nothing at the edge finds a gap.
+    constexpr float floor_size = 2.0f * (k_arena_half_size + 10.0f);
+    solid_box(scene, "Floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(floor_size, 1.0f, floor_size), ground);
+    build_arena_barrier(scene);
     solid_box(scene, "Obstacle", Vec3(12.0f, 1.0f, 60.0f), Vec3(4.0f, 2.0f, 4.0f), block);
     solid_box(scene, "Obstacle", Vec3(-15.0f, 1.0f, 35.0f), Vec3(6.0f, 2.0f, 3.0f), block);
     solid_box(scene, "Obstacle", Vec3(30.0f, 1.5f, 110.0f), Vec3(3.0f, 3.0f, 10.0f), block);
@@ -115,6 +148,23 @@ void build_camera(Scene& scene, Transform& car) {
     chase.lineOfSightMask = platform::LayerMask{1} << 0;  // the track and its obstacles
 }
 
+// The on-screen stick writing "Horizontal" and "Vertical", the only axes the car reads: the city's
+// move stick, from the same prefab, on a canvas of its own. Without it the keyboard still drives, so a
+// missing or broken prefab is logged and the track still loads.
+void build_touch_controls(Scene& scene) {
+    static const platform::ComponentRegistry components = [] {
+        platform::ComponentRegistry r;
+        platform::register_platform_components(r);
+        return r;
+    }();
+    GameObject& controls = scene.create_object("TouchControls");
+    controls.add_component<platform::Canvas>().sort_order = 1;
+    platform::SceneFileLoader loader(components);
+    const platform::SceneFileLoad load =
+        loader.load_prefab(scene, k_move_stick_prefab, &controls.transform());
+    if (!load) platform::log_warning("arcade: no touch stick: " + load.error);
+}
+
 }  // namespace
 
 void register_arcade_scene(platform::Engine& engine) {
@@ -122,6 +172,7 @@ void register_arcade_scene(platform::Engine& engine) {
         build_track(scene);
         GameObject& car = build_car(scene, car_layer(engine.layers()));
         build_camera(scene, car.transform());
+        build_touch_controls(scene);
     });
 }
 

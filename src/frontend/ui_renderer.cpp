@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "frontend/text_outline.h"
 #include "frontend/texture_pattern.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
@@ -33,6 +34,19 @@ Box to_imgui(const ScreenRect& r, float screen_height) {
     return {ImVec2(r.x, screen_height - (r.y + r.height)), ImVec2(r.x + r.width, screen_height - r.y)};
 }
 
+// The text over a ring of eight copies in its outline colour, so it reads on light and dark alike.
+void add_outlined_text(ImDrawList& dl, ImFont* font, float size, ImVec2 at, const Vec4& colour,
+                       std::string_view line) {
+    const ImU32 ring = colour_of(text_outline_colour(colour));
+    const float w = text_outline_width(size);
+    const char* begin = line.data();
+    const char* end = line.data() + line.size();
+    for (const ImVec2 d : {ImVec2(-w, 0.0f), ImVec2(w, 0.0f), ImVec2(0.0f, -w), ImVec2(0.0f, w),
+                           ImVec2(-w, -w), ImVec2(w, -w), ImVec2(-w, w), ImVec2(w, w)})
+        dl.AddText(font, size, ImVec2(at.x + d.x, at.y + d.y), ring, begin, end);
+    dl.AddText(font, size, at, colour_of(colour), begin, end);
+}
+
 void draw_text(ImDrawList& dl, ImFont* font, const platform::Text& text, const ScreenRect& rect, float scale,
                float screen_height) {
     if (text.text.empty() || !font) return;
@@ -47,7 +61,6 @@ void draw_text(ImDrawList& dl, ImFont* font, const platform::Text& text, const S
     const float line_height = size * 1.15f;
     const float block = line_height * static_cast<float>(lines);
     float y = row == 0 ? box.min.y : row == 1 ? (box.min.y + box.max.y - block) * 0.5f : box.max.y - block;
-    const ImU32 colour = colour_of(text.colour);
     std::string_view rest = text.text;
     while (true) {
         const std::size_t end = rest.find('\n');
@@ -57,7 +70,7 @@ void draw_text(ImDrawList& dl, ImFont* font, const platform::Text& text, const S
         const float x = column == 0   ? box.min.x
                         : column == 1 ? box.min.x + (width - extent.x) * 0.5f
                                       : box.max.x - extent.x;
-        dl.AddText(font, size, ImVec2(x, y), colour, line.data(), line.data() + line.size());
+        add_outlined_text(dl, font, size, ImVec2(x, y), text.colour, line);
         y += line_height;
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
@@ -124,10 +137,12 @@ void draw_ui(platform::UiSystem& ui, ImDrawList& dl, ImFont* font, int screen_he
             // A button that carries its own label (a Text child) is not named a second time.
             if (font && !touch->button_name.empty() && !has_label_child(object)) {
                 const float size = 18.0f * node.scale;
-                const char* name = touch->button_name.c_str();
-                const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, name);
-                dl.AddText(font, size, ImVec2(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f),
-                           IM_COL32(20, 20, 20, 255), name);
+                const std::string_view name = touch->button_name;
+                const ImVec2 extent =
+                    font->CalcTextSizeA(size, 1e9f, 0.0f, name.data(), name.data() + name.size());
+                add_outlined_text(dl, font, size,
+                                  ImVec2(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f),
+                                  Vec4(0.08f, 0.08f, 0.08f, 1.0f), name);
             }
         }
         const auto* text = object.get_component<platform::Text>();

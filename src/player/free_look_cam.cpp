@@ -15,8 +15,14 @@ void FreeLookCam::awake() {
     PivotBasedCameraRig::awake();
     if (!cam_script) cam_script = this;
     apply_cursor();
+    // A rig placed at a yaw (the player's spawn heading) starts looking that way: the look angle
+    // rebuilds the rig's rotation from scratch on the first frame, so it must carry the placed yaw,
+    // and the pivot's goal is a local rotation, so its yaw and roll are taken locally. Taking the
+    // pivot's world angles would hand the rig's yaw to the pivot too, and the rig would swing back
+    // to 0 while the pivot kept the turn: the camera then sits behind the head, not the shoulder.
+    m_LookAngle += transform().local_euler_angles().y;
     if (platform::Transform* pivot = m_Pivot.get()) {
-        m_PivotEulers = pivot->euler_angles();
+        m_PivotEulers = pivot->local_euler_angles();
         m_PivotTargetRot = pivot->local_rotation();
     }
     m_TransformTargetRot = transform().local_rotation();

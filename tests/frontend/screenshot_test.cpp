@@ -21,6 +21,10 @@
 #include "platform/render/particle_effect.h"
 #include "platform/services/services.h"
 #include "platform/services/simulated_ad_network.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "temp_dir.h"
 #include "test_world.h"
@@ -327,6 +331,35 @@ TEST_F(DemoFrame, APlayingEffectIsDrawnAsPuffsFacingTheCamera) {
     effect.play();
     world.step(20);  // a third of the play: the puffs have spread
     EXPECT_GT(blue_pixels(shoot("effect_playing.png")), 500);
+}
+
+// Black text on a near-black panel (the money text against a dark wall) is unreadable without its
+// outline: the ring of light pixels round the letters is what shows it.
+TEST_F(DemoFrame, ADarkTextOnADarkPanelIsRingedByLightPixels) {
+    platform::GameObject& canvas = world.create("OverlayCanvas");
+    canvas.add_component<platform::Canvas>().sort_order = 50;
+    platform::GameObject& panel = world.create("DarkPanel", &canvas.transform());
+    panel.add_component<platform::UiRect>().place({0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 200.0f});
+    panel.add_component<platform::Image>().colour = platform::Vec4(0.08f, 0.08f, 0.08f, 1.0f);
+    platform::GameObject& label = world.create("DarkText", &panel.transform());
+    label.add_component<platform::UiRect>().stretch();
+    auto& text = label.add_component<platform::Text>();
+    text.text = "$12345";
+    text.font_size = 64.0f;
+    text.colour = platform::Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    text.alignment = platform::TextAlignment::middle_center;
+    world.step();
+    const Picture picture = shoot("dark_text.png");
+    const platform::UiNode* node = node_named(ui, "DarkPanel");
+    ASSERT_NE(node, nullptr);
+    int light = 0;
+    const int top = picture.height - static_cast<int>(node->rect.y + node->rect.height);
+    for (int y = top + 4; y < top + static_cast<int>(node->rect.height) - 4; ++y) {
+        for (int x = static_cast<int>(node->rect.x) + 4;
+             x < static_cast<int>(node->rect.x + node->rect.width) - 4; ++x)
+            light += picture.at(x, y).x > 180 && picture.at(x, y).y > 180 && picture.at(x, y).z > 180 ? 1 : 0;
+    }
+    EXPECT_GT(light, 300) << "light outline pixels round the dark letters";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "platform/core/camera.h"
 #include "platform/core/time.h"
+#include "platform/humanoid/humanoid.h"
+#include "platform/math/rotation.h"
 #include "platform/math/vector.h"
 #include "player/free_look_cam.h"
 #include "player/protect_camera_from_wall_clip.h"
@@ -108,6 +110,46 @@ TEST_F(CameraRigTest, WallClipGuardPullsTheCameraInAndLetsItOutAgain) {
     EXPECT_FALSE(guard->protecting);
     EXPECT_NEAR(guard->m_CurrentDist, player::k_camera_distance, 0.05f);
 }
+
+// The same over-the-shoulder view whichever way the player starts facing: the camera's offset and
+// heading in the player's own frame, at rest and while aiming (the aim turns the body to the crosshair,
+// which must still leave the player left of the screen's centre).
+class SpawnYawTest : public PlayerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SpawnYawTest, CameraSitsOverTheRightShoulderWhateverTheStartYaw) {
+    const float yaw = GetParam();
+    add_box("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(100.0f, 1.0f, 100.0f));
+    const Vec3 start(3.0f, 0.0f, -2.0f);
+    player::SpawnedPlayer p =
+        player::spawn_player(world_.scene(), start, platform::quat_from_euler(0.0f, yaw, 0.0f));
+    ASSERT_NE(p.player, nullptr);
+    world_.step(30);
+    const platform::Transform& body = p.player->transform();
+    const platform::Transform& camera = p.camera->transform();
+    const Vec3 offset = body.inverse_transform_point(camera.position());
+    EXPECT_NEAR(offset.x, 0.35f, 0.02f) << "to the right of the player";
+    EXPECT_NEAR(offset.y, 1.55f, 0.02f);
+    EXPECT_NEAR(offset.z, -player::k_camera_distance, 0.02f) << "behind the player";
+    EXPECT_GT(platform::dot(body.forward(), camera.forward()), 0.9999f) << "looking where the player faces";
+
+    p.controller->gun_name_selected = "Pistol";
+    p.controller->bullets_in_clip = 5;
+    p.controller->total_bullets_selected = 20;
+    hold_stick("RotateStick");
+    world_.step(30);
+    ASSERT_TRUE(Player_Tps_Controller::shoot_pressed);
+    const auto* humanoid = p.player->get_component<platform::Humanoid>();
+    ASSERT_TRUE(humanoid && humanoid->head);
+    const Vec3 seen = camera.inverse_transform_point(humanoid->head->position());
+    EXPECT_LT(seen.x, -0.2f) << "the head is left of the crosshair";
+    EXPECT_GT(seen.z, 2.0f) << "well in front of the camera, not round it";
+    lift_stick("RotateStick");
+}
+
+INSTANTIATE_TEST_SUITE_P(StartHeadings, SpawnYawTest, ::testing::Values(0.0f, 90.0f, 180.0f, 270.0f, 33.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "yaw_" + std::to_string(static_cast<int>(info.param));
+                         });
 
 TEST(WallClipBoundTest, CameraStartingSixFromItsPivotIsNeverLetOutBeyondFour) {
     reset_class_wide_state();

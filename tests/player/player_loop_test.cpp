@@ -1,11 +1,15 @@
-// The controller's per-frame loop: the release clean-up, the action stick under Drive, stamina,
-// cancelling a walk to a car, and the one-instance rule.
+// The controller's per-frame loop: the release clean-up, the action stick under Drive, stamina (and its
+// panel over the HUD), cancelling a walk to a car, and the one-instance rule.
+
+#include <algorithm>
+#include <vector>
 
 #include "missions/tutorial_ingame.h"
 #include "platform/core/engine.h"
 #include "platform/math/vector.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_rect.h"
 #include "player/free_look_cam.h"
 #include "player/touch_joystick_optimise.h"
 #include "player_fixture.h"
@@ -109,6 +113,38 @@ TEST_F(PlayerLoopTest, StaminaRunsOutWhileRunHeld) {
     EXPECT_FLOAT_EQ(platform::time_scale(), 1.0f);
     EXPECT_FLOAT_EQ(controller().player_stamina, 28.0f);
     EXPECT_FALSE(controller().Stamina_Reward_Panel->active_self());
+}
+
+// The panel stops the game, so it must sit over every other element it overlaps, on any canvas (the
+// crosshair in the middle of the screen above all), and a touch on it must reach the panel, not the HUD
+// or a stick beneath.
+TEST_F(PlayerLoopTest, StaminaPanelCoversTheHudAndTakesTheTouches) {
+    world_.step();
+    controller().no_stamina();
+    world_.step();
+    const std::vector<platform::UiNode>& nodes = ui_->collect();
+    const platform::Transform& panel = controller().Stamina_Reward_Panel->transform();
+    const auto at = std::find_if(nodes.begin(), nodes.end(),
+                                 [&](const platform::UiNode& n) { return &n.object->transform() == &panel; });
+    ASSERT_NE(at, nodes.end());
+    const platform::ScreenRect covered = at->rect;
+    auto overlaps = [&](const platform::ScreenRect& r) {
+        return r.width > 0.0f && r.height > 0.0f && r.x < covered.x + covered.width &&
+               covered.x < r.x + r.width && r.y < covered.y + covered.height && covered.y < r.y + r.height;
+    };
+    for (auto later = at + 1; later != nodes.end(); ++later) {
+        if (later->object->transform().is_child_of(panel)) continue;
+        EXPECT_FALSE(overlaps(later->rect)) << later->object->name() << " draws over the panel";
+    }
+    const platform::GameObject* crosshair = p.hud->transform().find("CrosshairUI")
+                                                ? &p.hud->transform().find("CrosshairUI")->game_object()
+                                                : nullptr;
+    ASSERT_NE(crosshair, nullptr);
+    for (const platform::Vec2 point : {covered.center(), platform::screen_rect_of(*crosshair).center()}) {
+        const platform::GameObject* hit = ui_->hit_test(point);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit->transform().is_child_of(panel)) << hit->name() << " takes a touch on the panel";
+    }
 }
 
 TEST_F(PlayerLoopTest, RunningSpendsAndWidensTheView) {

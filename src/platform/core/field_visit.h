@@ -40,8 +40,6 @@ class GameObject;
 class Transform;
 class FieldVisitor;
 struct FieldInfo;
-struct AudioClip;
-struct AnimatorController;
 
 template <class Record>
 const std::vector<FieldInfo>& record_fields();
@@ -382,20 +380,6 @@ struct FieldVisit<T> {
         detail::RecordAccess<T> access(value);
         visitor.visit_record(name, access);
     }
-};
-
-// Assets named in data; the lookups live with the asset catalogues (field_visit.cpp).
-template <>
-struct FieldVisit<AudioClip> {
-    static std::string type_name() { return "AudioClip"; }
-    static void visit(std::string_view name, AudioClip& value, FieldVisitor& visitor);
-};
-
-template <>
-struct FieldVisit<std::shared_ptr<const AnimatorController>> {
-    static std::string type_name() { return "AnimatorController"; }
-    static void visit(std::string_view name, std::shared_ptr<const AnimatorController>& value,
-                      FieldVisitor& visitor);
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 
 #include "frontend/control_settings.h"
 #include "frontend/window.h"
+#include "platform/render/debug_draw.h"
+#include "traffic/path_drawing.h"
 
 namespace app {
 
@@ -41,6 +43,7 @@ int run_window(platform::Engine& engine, platform::UiSystem& ui, const CommandLi
         std::fprintf(stderr, "borough: %s\n", error.c_str());
         return 1;
     }
+    window.debug_draw().add_source(&traffic::add_path_debug_lines);
     return window.run(engine, ui);
 }
 

@@ -66,7 +66,7 @@ public:
     void fixed_update() override;
     void late_update() override;
 
-    // The frame's physics values from the body's current motion (step 1 of the frame).
+    // The frame's physics values from the body's current motion; the steps after it read them.
     void compute_physics_values();
 
     static void declare(auto& t) {

@@ -3,138 +3,35 @@
 #include <cmath>
 #include <initializer_list>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/json/json_document.h"
+#include "platform/json/json_fields.h"
 #include "platform/scene_file/asset_folder.h"
 #include "platform/storage/game_files.h"
 
 namespace content {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::json;
 
 constexpr std::size_t k_max_layout_bytes = 1u << 20;
 constexpr float k_min_lane_width = 3.0f;     // the nodes' arrival radius: opposite lanes stay apart
 constexpr float k_max_city_extent = 600.0f;  // metres
 
-// Reads fields of one JSON object under a dotted path; the first fault wins and is kept in `error`.
-class Reader {
-public:
-    Reader(std::string_view source, std::string& error) : source_(source), error_(error) {}
+using Reader = platform::JsonFields;
 
-    bool failed() const { return !error_.empty(); }
+bool colour_value(Reader& r, const json& value, const std::string& path, platform::Vec3& out) {
+    return r.numbers_value(value, path, 3, 0.0, 1.0, &out[0], "[r, g, b]");
+}
 
-    bool fail(const std::string& path, const std::string& what) {
-        if (error_.empty()) error_ = std::string(source_) + ": " + path + ": " + what;
-        return false;
-    }
-
-    // Every key of `object` must be one of `known`.
-    bool only(const json& object, const std::string& path, std::initializer_list<std::string_view> known) {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            bool found = false;
-            for (std::string_view k : known)
-                found = found || it.key() == k;
-            if (!found) return fail(join(path, it.key()), "unknown field");
-        }
-        return true;
-    }
-
-    const json* member(const json& object, const std::string& path, std::string_view key, bool required) {
-        const auto it = object.find(std::string(key));
-        if (it == object.end()) {
-            if (required) fail(join(path, key), "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    const json* object(const json& parent, const std::string& path, std::string_view key, bool required) {
-        const json* value = member(parent, path, key, required);
-        if (value && !value->is_object()) {
-            fail(join(path, key), "must be an object");
-            return nullptr;
-        }
-        return value;
-    }
-
-    const json* array(const json& parent, const std::string& path, std::string_view key, bool required) {
-        const json* value = member(parent, path, key, required);
-        if (value && !value->is_array()) {
-            fail(join(path, key), "must be an array");
-            return nullptr;
-        }
-        return value;
-    }
-
-    // Absent optional fields keep `out`.
-    bool number(const json& parent, const std::string& path, std::string_view key, float lo, float hi,
-                float& out, bool required = true) {
-        const json* value = member(parent, path, key, required);
-        if (!value) return !failed();
-        return number_value(*value, join(path, key), lo, hi, out);
-    }
-
-    bool number_value(const json& value, const std::string& path, float lo, float hi, float& out) {
-        if (!value.is_number()) return fail(path, "must be a number");
-        const double d = value.get<double>();
-        if (!std::isfinite(d) || d < lo || d > hi)
-            return fail(path, "must be from " + text(lo) + " to " + text(hi) + " (is " + text(d) + ")");
-        out = static_cast<float>(d);
-        return true;
-    }
-
-    bool integer(const json& parent, const std::string& path, std::string_view key, long long lo,
-                 long long hi, long long& out, bool required = true) {
-        const json* value = member(parent, path, key, required);
-        if (!value) return !failed();
-        return integer_value(*value, join(path, key), lo, hi, out);
-    }
-
-    bool integer_value(const json& value, const std::string& path, long long lo, long long hi,
-                       long long& out) {
-        if (!value.is_number_integer()) return fail(path, "must be a whole number");
-        const bool is_unsigned = value.is_number_unsigned();
-        if (is_unsigned ? value.get<unsigned long long>() > static_cast<unsigned long long>(hi)
-                        : (value.get<long long>() < lo || value.get<long long>() > hi))
-            return fail(path, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));
-        out = is_unsigned ? static_cast<long long>(value.get<unsigned long long>()) : value.get<long long>();
-        return true;
-    }
-
-    bool colour_value(const json& value, const std::string& path, platform::Vec3& out) {
-        if (!value.is_array() || value.size() != 3) return fail(path, "must be [r, g, b]");
-        for (int i = 0; i < 3; ++i) {
-            if (!number_value(value[static_cast<std::size_t>(i)], path + "[" + std::to_string(i) + "]", 0.0f,
-                              1.0f, out[i]))
-                return false;
-        }
-        return true;
-    }
-
-    bool cell_value(const json& value, const std::string& path, int columns, int rows, BlockCell& out) {
-        if (!value.is_array() || value.size() != 2) return fail(path, "must be [column, row]");
-        long long c = 0, r = 0;
-        if (!integer_value(value[0], path + "[0]", 0, columns - 1, c)) return false;
-        if (!integer_value(value[1], path + "[1]", 0, rows - 1, r)) return false;
-        out = {static_cast<int>(c), static_cast<int>(r)};
-        return true;
-    }
-
-    static std::string join(const std::string& path, std::string_view key) {
-        return path.empty() ? std::string(key) : path + "." + std::string(key);
-    }
-    static std::string text(double v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
-    }
-
-private:
-    std::string_view source_;
-    std::string& error_;
-};
+bool cell_value(Reader& r, const json& value, const std::string& path, int columns, int rows,
+                BlockCell& out) {
+    if (!value.is_array() || value.size() != 2) return r.fail(path, "must be [column, row]");
+    long long c = 0, row = 0;
+    if (!r.integer_value(value[0], path + "[0]", 0, columns - 1, c)) return false;
+    if (!r.integer_value(value[1], path + "[1]", 0, rows - 1, row)) return false;
+    out = {static_cast<int>(c), static_cast<int>(row)};
+    return true;
+}
 
 bool read_streets(Reader& r, const json& root, std::string_view key, int expected,
                   std::vector<StreetDesc>& out) {
@@ -179,7 +76,7 @@ bool read_buildings(Reader& r, const json& root, CityLayout& city) {
         return r.fail("buildings.colours", "must list 1 to 32 colours");
     for (std::size_t i = 0; i < colours->size(); ++i) {
         platform::Vec3 c{0.0f};
-        if (!r.colour_value((*colours)[i], "buildings.colours[" + std::to_string(i) + "]", c)) return false;
+        if (!colour_value(r, (*colours)[i], "buildings.colours[" + std::to_string(i) + "]", c)) return false;
         city.building_colours.push_back(c);
     }
     return true;
@@ -200,7 +97,7 @@ bool read_parks_and_landmarks(Reader& r, const json& root, CityLayout& city) {
         for (std::size_t i = 0; i < parks->size(); ++i) {
             const std::string at = "parks[" + std::to_string(i) + "]";
             BlockCell cell;
-            if (!r.cell_value((*parks)[i], at, city.columns, city.rows, cell)) return false;
+            if (!cell_value(r, (*parks)[i], at, city.columns, city.rows, cell)) return false;
             if (!claim(r, taken, cell, at)) return false;
             city.parks.push_back(cell);
         }
@@ -230,11 +127,12 @@ bool read_parks_and_landmarks(Reader& r, const json& root, CityLayout& city) {
             return r.fail(at + ".kind", "must be \"tower\", \"plaza\" or \"monument\"");
         }
         const json* block = r.member(item, at, "block", true);
-        if (!block || !r.cell_value(*block, at + ".block", city.columns, city.rows, mark.block)) return false;
+        if (!block || !cell_value(r, *block, at + ".block", city.columns, city.rows, mark.block))
+            return false;
         if (!claim(r, taken, mark.block, at + ".block")) return false;
         if (!r.number(item, at, "height", 1.0f, 300.0f, mark.height, false)) return false;
         if (const json* colour = r.member(item, at, "colour", false)) {
-            if (!r.colour_value(*colour, at + ".colour", mark.colour)) return false;
+            if (!colour_value(r, *colour, at + ".colour", mark.colour)) return false;
         }
         city.landmarks.push_back(mark);
     }
@@ -252,7 +150,7 @@ bool read_lamps(Reader& r, const json& root, LampDesc& lamps) {
     if (!r.number(*l, "lamps", "height", 2.0f, 15.0f, lamps.height, false)) return false;
     if (!r.number(*l, "lamps", "range", 1.0f, 60.0f, lamps.range, false)) return false;
     if (const json* colour = r.member(*l, "lamps", "colour", false)) {
-        if (!r.colour_value(*colour, "lamps.colour", lamps.colour)) return false;
+        if (!colour_value(r, *colour, "lamps.colour", lamps.colour)) return false;
     }
     if (!r.number(*l, "lamps", "min_intensity", 0.0f, 10.0f, lamps.min_intensity, false)) return false;
     if (!r.number(*l, "lamps", "max_intensity", 0.0f, 10.0f, lamps.max_intensity, false)) return false;
@@ -273,7 +171,7 @@ bool read_start(Reader& r, const json& root, CityLayout& city) {
     if (!s) return false;
     if (!r.only(*s, "start", {"block", "side"})) return false;
     const json* block = r.member(*s, "start", "block", true);
-    if (!block || !r.cell_value(*block, "start.block", city.columns, city.rows, city.start_block))
+    if (!block || !cell_value(r, *block, "start.block", city.columns, city.rows, city.start_block))
         return false;
     const json* side = r.member(*s, "start", "side", true);
     if (!side) return false;
@@ -346,11 +244,12 @@ bool read_layout(Reader& r, const json& root, CityLayout& city) {
 
 CityLayoutLoad parse_city_layout(std::string_view json_text, std::string_view source_name) {
     CityLayoutLoad result;
-    const json root = json::parse(json_text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        result.error = std::string(source_name) + ": (file): not valid JSON";
+    platform::JsonDocument doc = platform::parse_json_document(json_text, source_name);
+    if (!doc.ok()) {
+        result.error = std::move(doc.error);
         return result;
     }
+    const json& root = doc.root;
     CityLayout city;
     Reader reader(source_name, result.error);
     if (read_layout(reader, root, city)) result.layout = std::move(city);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/json_document.h"
 #include "platform/log/log.h"
 #include "platform/log/log_text.h"
 #include "platform/storage/data_folder.h"
@@ -70,11 +71,13 @@ bool read_bindings(const json& doc, KeyBindings& out, std::string& problem) {
 }  // namespace
 
 bool parse_control_settings(std::string_view text, ControlSettings& out, std::string& problem) {
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        problem = "it is not valid JSON";
+    const platform::JsonDocument parsed = platform::parse_json_document(text, "settings");
+    if (!parsed.ok()) {
+        problem = "line " + std::to_string(parsed.line) + ", column " + std::to_string(parsed.column) +
+                  ": not valid JSON (" + parsed.reason + ")";
         return false;
     }
+    const json& doc = parsed.root;
     if (!doc.is_object()) {
         problem = "it is not a JSON object";
         return false;

@@ -46,7 +46,7 @@ WindowKey window_key_of(const SDL_Event& e) {
         case SDL_SCANCODE_F1:
             return WindowKey::toggle_scene_panel;
         case SDL_SCANCODE_F2:
-            return WindowKey::toggle_path_drawing;
+            return WindowKey::toggle_debug_lines;
         default:
             return WindowKey::none;
     }

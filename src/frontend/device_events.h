@@ -25,7 +25,7 @@ struct DisplayGeometry {
 };
 
 // Keys the window handles itself rather than the game: F11, F1, F2 (never bound to game actions).
-enum class WindowKey { none, toggle_fullscreen, toggle_scene_panel, toggle_path_drawing };
+enum class WindowKey { none, toggle_fullscreen, toggle_scene_panel, toggle_debug_lines };
 // The window key this event presses (repeats excluded), or none.
 WindowKey window_key_of(const SDL_Event& event);
 

@@ -13,7 +13,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_info.h"
-#include "traffic/path_maker.h"
 
 namespace frontend {
 namespace {
@@ -210,29 +209,6 @@ void ScenePanel::draw_selected(platform::Engine& engine, platform::GameObject& o
     }
     ImGui::PopID();
     if (editor.jump_to) select(editor.jump_to);
-}
-
-void collect_path_lines(platform::Engine& engine, traffic::PathDrawing& drawing,
-                        std::vector<DebugLine>& out) {
-    out.clear();
-    for (const auto& object : engine.scene().objects()) {
-        if (!object->active_in_hierarchy()) continue;
-        auto* path = object->get_component<traffic::Path_maker>();
-        if (!path) continue;
-        traffic::draw_path(*path, drawing);
-        for (const traffic::PathLine& line : drawing.lines)
-            out.push_back(DebugLine{line.from, line.to, drawing.colour});
-        // A cross the size of the node sphere at every node.
-        const float r = traffic::PathDrawing::k_node_sphere_radius;
-        for (const platform::Vec3& c : drawing.node_spheres) {
-            out.push_back(
-                DebugLine{c - platform::Vec3(r, 0, 0), c + platform::Vec3(r, 0, 0), drawing.colour});
-            out.push_back(
-                DebugLine{c - platform::Vec3(0, r, 0), c + platform::Vec3(0, r, 0), drawing.colour});
-            out.push_back(
-                DebugLine{c - platform::Vec3(0, 0, r), c + platform::Vec3(0, 0, r), drawing.colour});
-        }
-    }
 }
 
 }  // namespace frontend

@@ -8,7 +8,6 @@
 
 #include "frontend/scene_renderer.h"
 #include "platform/core/object.h"
-#include "traffic/path_drawing.h"
 
 namespace platform {
 class Engine;
@@ -30,9 +29,5 @@ private:
 
     platform::Ref<platform::GameObject> selected_;
 };
-
-// Lines of every active waypoint path in the scene (a line into each node and a small cross at each
-// node, in the path's colour); `drawing` is scratch space, reused between frames.
-void collect_path_lines(platform::Engine& engine, traffic::PathDrawing& drawing, std::vector<DebugLine>& out);
 
 }  // namespace frontend

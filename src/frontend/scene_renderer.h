@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/math/types.h"
+#include "platform/render/debug_draw.h"
 
 namespace platform {
 class Camera;
@@ -22,11 +23,7 @@ class Light;
 
 namespace frontend {
 
-struct DebugLine {
-    platform::Vec3 from{0.0f};
-    platform::Vec3 to{0.0f};
-    platform::Vec4 colour{1.0f};
-};
+using DebugLine = platform::DebugLine;
 
 class SceneRenderer {
 public:

@@ -63,10 +63,10 @@ struct Window::Impl {
     WindowOptions options;
     std::vector<SDL_GameController*> pads;
     bool show_scene_panel = false;
-    bool show_paths = false;
+    bool show_debug_lines = false;
     ScenePanel scene_panel;
-    traffic::PathDrawing path_drawing;
-    std::vector<DebugLine> path_lines;
+    platform::DebugDraw debug_draw;
+    platform::DebugLines debug_lines;
 
     ~Impl() {
         if (imgui_gl) ImGui_ImplOpenGL3_Shutdown();
@@ -168,8 +168,11 @@ int Window::last_mesh_count() const {
 void Window::show_scene_panel(bool shown) {
     impl_->show_scene_panel = shown;
 }
-void Window::show_path_drawing(bool shown) {
-    impl_->show_paths = shown;
+void Window::show_debug_lines(bool shown) {
+    impl_->show_debug_lines = shown;
+}
+platform::DebugDraw& Window::debug_draw() {
+    return impl_->debug_draw;
 }
 ScenePanel& Window::scene_panel() {
     return impl_->scene_panel;
@@ -179,12 +182,12 @@ void Window::render(platform::Engine& engine, platform::UiSystem& ui) {
     Impl& m = *impl_;
     int w = 0, h = 0;
     m.pixel_size(w, h);
-    if (m.show_paths) {
-        collect_path_lines(engine, m.path_drawing, m.path_lines);
+    if (m.show_debug_lines) {
+        m.debug_draw.collect(engine, m.debug_lines);
     } else {
-        m.path_lines.clear();
+        m.debug_lines.clear();
     }
-    m.scene.render(engine, w, h, m.path_lines);
+    m.scene.render(engine, w, h, m.debug_lines.lines());
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The UI is laid out in drawable pixels; draw in those too, whatever the window's point size, and
@@ -341,8 +344,8 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
                         case WindowKey::toggle_scene_panel:
                             m.show_scene_panel = !m.show_scene_panel;
                             break;
-                        case WindowKey::toggle_path_drawing:
-                            m.show_paths = !m.show_paths;
+                        case WindowKey::toggle_debug_lines:
+                            m.show_debug_lines = !m.show_debug_lines;
                             break;
                         case WindowKey::none:
                             if (m.show_scene_panel && scene_panel_takes(e)) break;

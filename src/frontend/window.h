@@ -9,6 +9,7 @@
 
 #include "frontend/input_mapping.h"
 #include "frontend/key_bindings.h"
+#include "platform/render/debug_draw.h"
 
 namespace platform {
 class Engine;
@@ -56,10 +57,13 @@ public:
     int last_draw_calls() const;
     int last_mesh_count() const;  // mesh renderers drawn in the last frame, per camera
 
-    // The debug views F1 and F2 toggle in the loop (tools and tests switch them directly).
+    // The debug views F1 and F2 toggle in the loop (tools and tests switch them directly): the scene
+    // panel, and the debug lines of every source added to `debug_draw()` (the app adds the waypoint
+    // paths).
     void show_scene_panel(bool shown);
-    void show_path_drawing(bool shown);
+    void show_debug_lines(bool shown);
     ScenePanel& scene_panel();
+    platform::DebugDraw& debug_draw();
 
     // The whole loop; returns the process exit status.
     int run(platform::Engine& engine, platform::UiSystem& ui);

@@ -7,6 +7,11 @@
 
 #include "platform/math/types.h"
 
+namespace platform {
+class DebugLines;
+class Engine;
+}  // namespace platform
+
 namespace traffic {
 
 class Path_maker;
@@ -26,5 +31,9 @@ struct PathDrawing {
 // Refreshes the path's `nodes` from its hierarchy (the drawing follows edits, not the start-up list)
 // and writes the picture into `out`, replacing what it held.
 void draw_path(Path_maker& path, PathDrawing& out);
+
+// A debug-draw source: every active path of the scene, a line into each node and a cross the size of
+// the node sphere at each node, in the path's colour.
+void add_path_debug_lines(platform::Engine& engine, platform::DebugLines& out);
 
 }  // namespace traffic

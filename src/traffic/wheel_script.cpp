@@ -57,8 +57,8 @@ void wheel_script::update() {
     const float input_x = driver ? driver->inputX : 0.0f;
     const float z_vel = driver ? driver->zVel : 0.0f;
     if (platform::GameObject* pivot = turnObj.get()) {
-        // The wheel's quaternion components go in as degrees: a quirk of the design that the steered
-        // wheels' look depends on, kept on purpose (they are a fraction of a degree in practice).
+        // The wheel's quaternion components go in as degrees: a quirk the steered wheels' look
+        // depends on, kept on purpose (they are a fraction of a degree in practice).
         const platform::Quat q = wheel_transform.local_rotation();
         pivot->transform().set_local_rotation(platform::quat_from_euler(q.x, input_x * k_steer_degrees, q.z));
     }

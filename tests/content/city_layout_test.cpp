@@ -123,7 +123,7 @@ TEST(CityLayout, OneCorruptByteIsAcceptedOrCleanlyRefused) {
             const content::CityLayoutLoad load = content::parse_city_layout(text, "flipped.json");
             if (!load) {
                 ++refused;
-                EXPECT_EQ(load.error.rfind("flipped.json: ", 0), 0u) << load.error;
+                EXPECT_EQ(load.error.rfind("flipped.json:", 0), 0u) << load.error;
             }
         }
     }
@@ -143,7 +143,8 @@ TEST(CityLayout, UnreadableFilesNameThePath) {
     std::ofstream(cut) << text;
     load = content::load_city_layout(cut);
     EXPECT_FALSE(load);
-    EXPECT_EQ(load.error, cut.string() + ": (file): not valid JSON");
+    EXPECT_EQ(load.error.rfind(cut.string() + ":1:", 0), 0u) << load.error;
+    EXPECT_NE(load.error.find("not valid JSON"), std::string::npos) << load.error;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/ui/ui_system.h"
 #include "temp_dir.h"
 #include "test_world.h"
+#include "traffic/path_drawing.h"
 #include "traffic/path_maker.h"
 
 namespace {
@@ -241,7 +242,8 @@ TEST_F(DemoFrame, TheDebugViewsDrawTheScenePanelAndTheWaypointPaths) {
     world.step();
     const Picture plain = shoot("debug_views_off.png");
 
-    window.show_path_drawing(true);
+    window.debug_draw().add_source(&traffic::add_path_debug_lines);
+    window.show_debug_lines(true);
     window.show_scene_panel(true);
     window.scene_panel().select(world.engine().scene().find("Crate"));
     const Picture debug = shoot("debug_views_test.png");

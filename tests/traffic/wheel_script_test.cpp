@@ -119,7 +119,7 @@ TEST_F(WheelTest, the_pivot_steers_by_input_and_the_wheel_spins_by_forward_speed
     const platform::Quat spun = before * platform::angle_axis(20.0f, platform::k_right);
     EXPECT_TRUE(platform::rotations_equal(visible->transform().local_rotation(), spun));
     steps(1);
-    // The pivot takes the wheel's quaternion x and z as degrees (kept as designed): 20 degrees of
+    // The pivot takes the wheel's quaternion x and z as degrees (a quirk kept on purpose): 20 degrees of
     // spin gives x = sin(10 deg) = 0.17 "degrees".
     const platform::Quat q_at_read = spun;
     const platform::Quat expected = platform::quat_from_euler(q_at_read.x, 0.5f * 33.0f, q_at_read.z);

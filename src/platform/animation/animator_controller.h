@@ -3,10 +3,12 @@
 // parameters), state behaviours by name and transitions. Controllers are immutable once loaded and
 // shared by every animator that plays them; per-character state lives in the Animator.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/field_visit.h"
 #include "platform/core/type_info.h"
 #include "platform/math/types.h"
 
@@ -103,6 +105,14 @@ struct AnimatorController {
 
     int find_parameter(std::string_view parameter_name) const;
     int find_layer(std::string_view layer_name) const;
+};
+
+// A controller field is set from data by the registered controller's name; "" clears it.
+template <>
+struct FieldVisit<std::shared_ptr<const AnimatorController>> {
+    static std::string type_name() { return "AnimatorController"; }
+    static void visit(std::string_view name, std::shared_ptr<const AnimatorController>& value,
+                      FieldVisitor& visitor);
 };
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/json_document.h"
 
 namespace platform {
 namespace {
@@ -467,13 +467,12 @@ bool ControllerParser::parse_condition(const Json& node, const AnimatorControlle
 
 AnimatorControllerLoad parse_animator_controller(std::string_view json_text, std::string_view source_name) {
     AnimatorControllerLoad result;
-    Json root;
-    try {
-        root = Json::parse(json_text);
-    } catch (const Json::exception& e) {
-        result.error = std::string(source_name) + ": not valid JSON (" + e.what() + ")";
+    JsonDocument doc = parse_json_document(json_text, source_name);
+    if (!doc.ok()) {
+        result.error = std::move(doc.error);
         return result;
     }
+    const Json& root = doc.root;
     auto controller = std::make_shared<AnimatorController>();
     ControllerParser parser(source_name);
     bool ok = false;

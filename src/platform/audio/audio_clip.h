@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/field_visit.h"
+
 namespace platform {
 
 struct AudioClip {
@@ -22,5 +24,13 @@ struct AudioClip {
 void register_audio_clip(const AudioClip& clip);
 std::optional<AudioClip> find_audio_clip(std::string_view name);
 void clear_audio_clips();
+
+// A clip field is set from data by name: a name not in the catalogue keeps the name with an unknown
+// length, so a scene can name sounds before any backend has registered them.
+template <>
+struct FieldVisit<AudioClip> {
+    static std::string type_name() { return "AudioClip"; }
+    static void visit(std::string_view name, AudioClip& value, FieldVisitor& visitor);
+};
 
 }  // namespace platform

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 
-#include "platform/animation/controller_registry.h"
-#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/type_info.h"
 
@@ -53,61 +51,5 @@ bool visit_record_field(const std::vector<FieldInfo>& fields, void* record, std:
 }
 
 }  // namespace detail
-
-namespace {
-
-// A clip not in the catalogue keeps its name with an unknown length (it plays nothing audible), so a
-// scene can name sounds before any backend has registered them.
-class AudioClipAccess final : public AssetField {
-public:
-    explicit AudioClipAccess(AudioClip& clip) : clip_(clip) {}
-    std::string_view asset_kind() const override { return "audio clip"; }
-    std::string name() const override { return clip_.name; }
-    bool set_by_name(std::string_view name) override {
-        if (std::optional<AudioClip> known = find_audio_clip(name)) {
-            clip_ = *known;
-        } else {
-            clip_ = AudioClip{std::string(name), 0.0f};
-        }
-        return true;
-    }
-
-private:
-    AudioClip& clip_;
-};
-
-class ControllerAccess final : public AssetField {
-public:
-    explicit ControllerAccess(std::shared_ptr<const AnimatorController>& controller)
-        : controller_(controller) {}
-    std::string_view asset_kind() const override { return "animator controller"; }
-    std::string name() const override { return controller_ ? controller_->name : std::string(); }
-    bool set_by_name(std::string_view name) override {
-        if (name.empty()) {
-            controller_.reset();
-            return true;
-        }
-        std::shared_ptr<const AnimatorController> found = find_animator_controller(name);
-        if (!found) return false;
-        controller_ = std::move(found);
-        return true;
-    }
-
-private:
-    std::shared_ptr<const AnimatorController>& controller_;
-};
-
-}  // namespace
-
-void FieldVisit<AudioClip>::visit(std::string_view name, AudioClip& value, FieldVisitor& visitor) {
-    AudioClipAccess access(value);
-    visitor.visit_asset(name, access);
-}
-
-void FieldVisit<std::shared_ptr<const AnimatorController>>::visit(
-    std::string_view name, std::shared_ptr<const AnimatorController>& value, FieldVisitor& visitor) {
-    ControllerAccess access(value);
-    visitor.visit_asset(name, access);
-}
 
 }  // namespace platform

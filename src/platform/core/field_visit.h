@@ -40,8 +40,6 @@ class GameObject;
 class Transform;
 class FieldVisitor;
 struct FieldInfo;
-struct AudioClip;
-struct AnimatorController;
 
 template <class Record>
 const std::vector<FieldInfo>& record_fields();
@@ -51,17 +49,27 @@ class RecordBuilder;
 // "platform::Light::Kind" for the type; the compiler's name when it cannot be demangled.
 std::string readable_type_name(const std::type_info& type);
 
+// Whole numbers other than bool, which is a field kind of its own.
+template <class T>
+concept WholeNumber = std::is_integral_v<T> && !std::is_same_v<T, bool>;
+template <class T>
+concept Enumeration = std::is_enum_v<T>;
+template <class T>
+concept WholeNumberOrEnumeration = WholeNumber<T> || Enumeration<T>;
+// vector<bool> hands out proxies, not references, so it cannot be a list field.
+template <class T>
+concept ListElement = !std::is_same_v<T, bool>;
+
 // An integer or enum field of any width and signedness, read and written as a 64-bit integer.
 class IntegerField {
 public:
-    template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T> explicit IntegerField(
-                                                                       T& value)
+    template <WholeNumberOrEnumeration T>
+    explicit IntegerField(T& value)
         : value_(&value),
-    get_([](const void* p) { return static_cast<std::int64_t>(*static_cast<const T*>(p)); }),
-    set_([](void* p, std::int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); }),
-    min_(static_cast<std::int64_t>(std::numeric_limits<Underlying<T>>::min())),
-    max_(limit_max<Underlying<T>>()) {}
+          get_([](const void* p) { return static_cast<std::int64_t>(*static_cast<const T*>(p)); }),
+          set_([](void* p, std::int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); }),
+          min_(static_cast<std::int64_t>(std::numeric_limits<Underlying<T>>::min())),
+          max_(limit_max<Underlying<T>>()) {}
 
     std::int64_t get() const { return get_(value_); }
     // False, leaving the field as it was, when `value` does not fit the field's type.
@@ -156,7 +164,7 @@ public:
     virtual void visit_vec2(std::string_view /*name*/, Vec2& /*value*/) {}
     virtual void visit_vec3(std::string_view /*name*/, Vec3& /*value*/) {}
     virtual void visit_vec4(std::string_view /*name*/, Vec4& /*value*/) {}
-    // Components in (x, y, z, w) order, as the design writes them.
+    // Components in (x, y, z, w) order, the order the game writes quaternions in.
     virtual void visit_quat(std::string_view /*name*/, Quat& /*value*/) {}
     virtual void visit_ref(std::string_view /*name*/, RefField& /*value*/) {}
     virtual void visit_asset(std::string_view /*name*/, AssetField& /*value*/) {}
@@ -218,8 +226,8 @@ BOROUGH_PLAIN_FIELD_VISIT(Vec4, visit_vec4, "Vec4")
 BOROUGH_PLAIN_FIELD_VISIT(Quat, visit_quat, "Quat")
 #undef BOROUGH_PLAIN_FIELD_VISIT
 
-template <class T>
-requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)struct FieldVisit<T> {
+template <WholeNumber T>
+struct FieldVisit<T> {
     static std::string type_name() {
         return std::string(std::is_signed_v<T> ? "int" : "uint") + std::to_string(sizeof(T) * 8);
     }
@@ -229,8 +237,7 @@ requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)struct FieldVisit<T> 
     }
 };
 
-template <class T>
-requires std::is_enum_v<T>
+template <Enumeration T>
 struct FieldVisit<T> {
     static std::string type_name() { return detail::type_name_of<T>(); }
     static void visit(std::string_view name, T& value, FieldVisitor& visitor) {
@@ -313,9 +320,8 @@ private:
 };
 }  // namespace detail
 
-template <class T>
-requires(!std::is_same_v<T, bool>)  // vector<bool> hands out proxies, not references
-    struct FieldVisit<std::vector<T>> {
+template <ListElement T>
+struct FieldVisit<std::vector<T>> {
     static std::string type_name() { return "vector<" + FieldVisit<T>::type_name() + ">"; }
     static void visit(std::string_view name, std::vector<T>& value, FieldVisitor& visitor) {
         detail::ListAccess<std::vector<T>, T, true> access(value);
@@ -361,30 +367,19 @@ private:
 };
 }  // namespace detail
 
+// A plain struct that declares its own fields (a record inside a component, such as a weapon entry).
 template <class T>
-requires std::is_class_v<T> && requires {
+concept FieldRecord = std::is_class_v<T> && requires {
     &T::template declare_fields<RecordBuilder<T>>;
-}
+};
+
+template <FieldRecord T>
 struct FieldVisit<T> {
     static std::string type_name() { return detail::type_name_of<T>(); }
     static void visit(std::string_view name, T& value, FieldVisitor& visitor) {
         detail::RecordAccess<T> access(value);
         visitor.visit_record(name, access);
     }
-};
-
-// Assets named in data; the lookups live with the asset catalogues (field_visit.cpp).
-template <>
-struct FieldVisit<AudioClip> {
-    static std::string type_name() { return "AudioClip"; }
-    static void visit(std::string_view name, AudioClip& value, FieldVisitor& visitor);
-};
-
-template <>
-struct FieldVisit<std::shared_ptr<const AnimatorController>> {
-    static std::string type_name() { return "AnimatorController"; }
-    static void visit(std::string_view name, std::shared_ptr<const AnimatorController>& value,
-                      FieldVisitor& visitor);
 };
 
 }  // namespace platform

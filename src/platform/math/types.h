@@ -20,7 +20,7 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
-// The design writes quaternions as (x, y, z, w); glm's constructor takes (w, x, y, z).
+// The game writes quaternions as (x, y, z, w); glm's constructor takes (w, x, y, z).
 constexpr Quat quat_xyzw(float x, float y, float z, float w) {
     return Quat(w, x, y, z);
 }

@@ -45,13 +45,19 @@ std::string type_hint(const ComponentRegistry& components, std::string_view name
     return {};
 }
 
+// A JSON number the game can hold as a float: a huge literal such as 1e999 reads as infinity.
+bool float_value(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool read_vec3(const Json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        const double d = j[i].get<double>();
-        if (std::abs(d) > std::numeric_limits<float>::max()) return false;
-        out[static_cast<int>(i)] = static_cast<float>(d);
+        if (!float_value(j[i], out[static_cast<int>(i)])) return false;
     }
     return true;
 }
@@ -59,8 +65,7 @@ bool read_vec3(const Json& j, Vec3& out) {
 bool read_vec4(const Json& j, Vec4& out) {
     if (!j.is_array() || j.size() != 4) return false;
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!j[i].is_number()) return false;
-        out[static_cast<int>(i)] = static_cast<float>(j[i].get<double>());
+        if (!float_value(j[i], out[static_cast<int>(i)])) return false;
     }
     return true;
 }

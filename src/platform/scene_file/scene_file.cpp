@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/json/json_document.h"
 #include "platform/scene_file/detail/plan_builder.h"
 #include "platform/scene_file/detail/plan_reader.h"
 
@@ -19,12 +20,12 @@ constexpr std::uintmax_t k_max_file_bytes = 32u * 1024u * 1024u;
 
 std::shared_ptr<const Json> parse_document(std::string_view text, const std::string& file,
                                            std::string& error) {
-    try {
-        return std::make_shared<const Json>(Json::parse(text));
-    } catch (const Json::exception& e) {
-        error = file + ": not valid JSON (" + e.what() + ")";
+    JsonDocument doc = parse_json_document(text, file);
+    if (!doc.ok()) {
+        error = std::move(doc.error);
         return nullptr;
     }
+    return std::make_shared<const Json>(std::move(doc.root));
 }
 
 std::shared_ptr<const Json> read_document(const std::filesystem::path& path, std::string& error) {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/json_document.h"
 
 #include "platform/storage/game_files.h"
 
@@ -23,6 +23,13 @@ float non_negative(float value) {
 SimulatedAdSettingsLoad failure(const std::filesystem::path& file, const std::string& what) {
     SimulatedAdSettingsLoad load;
     load.error = "ad settings " + file.string() + ": " + what;
+    return load;
+}
+
+// The document's own message names the file, the line and the column.
+SimulatedAdSettingsLoad syntax_failure(std::string located_error) {
+    SimulatedAdSettingsLoad load;
+    load.error = "ad settings " + located_error;
     return load;
 }
 
@@ -69,9 +76,10 @@ SimulatedAdSettingsLoad load_simulated_ad_settings(const std::filesystem::path& 
             return failure(file, "cannot be read");
     }
 
-    const nlohmann::json root = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr,
-                                                      /*allow_exceptions=*/false);
-    if (root.is_discarded()) return failure(file, "not valid JSON");
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    JsonDocument doc = parse_json_document(text, file.string());
+    if (!doc.ok()) return syntax_failure(std::move(doc.error));
+    const nlohmann::json& root = doc.root;
     if (!root.is_object()) return failure(file, "the top level must be an object");
 
     SimulatedAdSettings settings = defaults;

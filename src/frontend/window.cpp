@@ -239,6 +239,10 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
             std::fprintf(stderr, "borough: cannot create the recording %s\n", o.record.c_str());
             return 1;
         }
+        RecordingHeader header = o.record_header;
+        header.screen_width = pixel_width();
+        header.screen_height = pixel_height();
+        recorder->write_header(header);
     }
     InputWriter& writer = recorder ? static_cast<InputWriter&>(*recorder) : engine_writer;
     InputMapper mapper(writer, o.input);
@@ -251,12 +255,16 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
         return 1;
     }
 
+    int status = 0;
+    if (o.after_frame && !o.after_frame(error)) {  // frame 0: the scene as loaded
+        std::fprintf(stderr, "borough: %s\n", error.c_str());
+        status = 1;
+    }
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     bool clamp_next = true;  // the first frame: loading the scene is not game time
     bool fullscreen = false;
     long frame = 0;
-    int status = 0;
     auto set_paused = [&](bool paused) {
         if (paused == application_paused()) return;
         set_application_paused(paused);
@@ -370,6 +378,9 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
         if (o.fixed_frame_time) dt = k_resume_frame_seconds;
         clamp_next = false;
 
+        // Before any write: a script's taps and clicks find the layout at this frame's size.
+        platform::set_screen_size(pixel_width(), pixel_height());
+        engine_writer.begin_frame();
         if (replaying) {
             float recorded = 0.0f;
             if (!replay.next_frame(engine_writer, recorded, error)) {
@@ -382,11 +393,19 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
             dt = recorded;
         } else {
             mapper.apply();
+            if (o.before_frame && !o.before_frame(writer, error)) {
+                std::fprintf(stderr, "borough: %s\n", error.c_str());
+                status = 2;
+                break;
+            }
             if (recorder) recorder->end_frame(dt);
         }
-        platform::set_screen_size(pixel_width(), pixel_height());
         engine.step(dt);
         ++frame;
+        if (o.after_frame && !o.after_frame(error)) {
+            std::fprintf(stderr, "borough: %s\n", error.c_str());
+            status = 1;
+        }
         render(engine, ui);
         const bool last_frame = o.frames >= 0 && frame >= o.frames;
         if (last_frame && !o.screenshot.empty()) {

@@ -3,13 +3,18 @@
 #include <filesystem>
 #include <map>
 
+#include "missions/mission_components.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/scene_file/asset_folder.h"
+#include "platform/scene_file/component_registry.h"
 #include "platform/scene_file/scene_file.h"
 #include "player/player_animator.h"
+#include "player/player_components.h"
 #include "player/player_guns_content.h"
 #include "player/player_spawn.h"
+#include "scene_utils/lightflicker.h"
+#include "scene_utils/wait_and_off.h"
 
 namespace app {
 namespace {
@@ -17,6 +22,21 @@ namespace {
 bool ends_with_json(std::string_view name) {
     constexpr std::string_view k_suffix = ".json";
     return name.size() > k_suffix.size() && name.substr(name.size() - k_suffix.size()) == k_suffix;
+}
+
+// What scene files may name: the engine's components, the player's, the missions' and the scene
+// utilities'.
+const platform::ComponentRegistry& scene_file_components() {
+    static const platform::ComponentRegistry registry = [] {
+        platform::ComponentRegistry r;
+        platform::register_platform_components(r);
+        player::register_player_components(r);
+        missions::register_mission_components(r);
+        r.add<scene_utils::wait_and_off>();
+        r.add<scene_utils::Lightflicker>();
+        return r;
+    }();
+    return registry;
 }
 
 // What the player's prefabs name must exist before they are read (as the cities' spawn does).
@@ -46,7 +66,7 @@ std::string known_scenes(const platform::Engine& engine) {
 void load_scene_file(platform::Scene& scene, const std::string& path) {
     prepare_player_prefabs();
     scene.begin_build();
-    platform::SceneFileLoader loader(player::player_prefab_components());
+    platform::SceneFileLoader loader(scene_file_components());
     const platform::SceneFileLoad load = loader.load_file(scene, path);
     // Started runs check the file first; only a file changed since then (or a later switch to a
     // broken file) fails here, and leaves the scene empty.
@@ -60,7 +80,7 @@ void load_scene_file(platform::Scene& scene, const std::string& path) {
 
 std::string check_scene_file(const std::string& path) {
     prepare_player_prefabs();
-    platform::SceneFileLoader checker(player::player_prefab_components());
+    platform::SceneFileLoader checker(scene_file_components());
     return checker.check_file(path);
 }
 

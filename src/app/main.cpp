@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/data_snapshot.h"
 #include "app/demo_scene.h"
 #include "app/headless_run.h"
 #include "app/run_driver.h"
@@ -86,6 +87,29 @@ int main(int argc, char** argv) {
         return save::run_save_command(words, std::cout, std::cerr);
     }
 
+    // A replay repeats the recorded run: its seed, scene and saved data unless the command line says
+    // otherwise. Both are settled before anything reads the data folder.
+    std::optional<frontend::RecordingHeader> recorded;
+    app::ReplayDataFolder replay_data;
+    std::string record_data;
+    {
+        std::string why;
+        if (!line->replay.empty()) recorded = frontend::read_recording_header(line->replay, why);
+        if (recorded && !recorded->data.empty() && line->data_dir.empty()) {
+            const std::filesystem::path snapshot =
+                std::filesystem::path(line->replay).parent_path() / recorded->data;
+            if (replay_data.create(snapshot, why)) platform::set_data_folder(replay_data.path());
+        }
+        if (!line->record.empty()) {
+            record_data = std::filesystem::path(line->record).filename().string() + ".data";
+            app::snapshot_data_folder(platform::data_folder(), line->record + ".data", why);
+        }
+        if (!why.empty()) {
+            std::fprintf(stderr, "borough: %s\n", why.c_str());
+            return 2;
+        }
+    }
+
     platform::Engine engine;
     // Systems are destroyed before the engine (declared after it).
     platform::PhysicsWorld physics(engine);
@@ -108,16 +132,6 @@ int main(int argc, char** argv) {
     player::register_player_yard(engine);
     const app::SceneFiles scene_files = app::register_scene_files(engine);
 
-    // A replay repeats the recorded run: its seed and scene unless the command line says otherwise.
-    std::optional<frontend::RecordingHeader> recorded;
-    if (!line->replay.empty()) {
-        std::string why;
-        recorded = frontend::read_recording_header(line->replay, why);
-        if (!why.empty()) {
-            std::fprintf(stderr, "borough: %s\n", why.c_str());
-            return 2;
-        }
-    }
     const bool scene_given = line->scene_given || recorded;
     const std::string requested = line->scene_given ? line->scene : recorded ? recorded->scene : "";
     std::string scene_error;
@@ -143,6 +157,7 @@ int main(int argc, char** argv) {
     frontend::RecordingHeader header;
     header.seed = seed;
     header.scene = *scene;
+    header.data = record_data;
     if (recorded) header = *recorded;
     if (line->headless) {
         // Pointer positions and the controls' layout are those of the recorded screen.

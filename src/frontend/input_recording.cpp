@@ -15,14 +15,13 @@ RecordingWriter::RecordingWriter(InputWriter& inner, const std::string& path) : 
 }
 
 void RecordingWriter::write_header(const RecordingHeader& h) {
-    if (out_)
-        out_ << json{{"recording", 1},
-                     {"seed", h.seed},
-                     {"scene", h.scene},
-                     {"screen", {h.screen_width, h.screen_height}},
-                     {"touch_scale", h.touch_scale}}
-                    .dump()
-             << '\n';
+    json line{{"recording", 1},
+              {"seed", h.seed},
+              {"scene", h.scene},
+              {"screen", {h.screen_width, h.screen_height}},
+              {"touch_scale", h.touch_scale}};
+    if (!h.data.empty()) line["data"] = h.data;
+    if (out_) out_ << line.dump() << '\n';
     out_.flush();
 }
 
@@ -176,6 +175,15 @@ std::optional<RecordingHeader> read_recording_header(const std::string& path, st
     if (!scale.is_number() || !(scale.get<double>() > 0.0) || scale.get<double>() > 100.0)
         return bad("\"touch_scale\" must be a number above 0");
     h.touch_scale = scale.get<float>();
+    if (line.contains("data")) {
+        // A folder beside the recording, never a path that leads elsewhere.
+        const json& data = line["data"];
+        if (!data.is_string() || data.get_ref<const std::string&>().empty() ||
+            data.get_ref<const std::string&>().find('/') != std::string::npos ||
+            data.get_ref<const std::string&>() == "." || data.get_ref<const std::string&>() == "..")
+            return bad("\"data\" must be the name of a folder beside the recording");
+        h.data = data.get<std::string>();
+    }
     return h;
 }
 

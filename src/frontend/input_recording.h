@@ -5,7 +5,7 @@
 // Op names: axis, press, release, key_down, key_up, down, move, up, cancel, hold, let_go.
 //
 // The first line says what else the run needs to repeat (recordings without it replay as before):
-//   {"recording":1,"seed":12345,"scene":"first","screen":[1280,720],"touch_scale":1.0}
+//   {"recording":1,"seed":12345,"scene":"first","screen":[1280,720],"touch_scale":1.0,"data":"run.jsonl.data"}
 
 #include <cstdint>
 #include <fstream>
@@ -25,6 +25,7 @@ struct RecordingHeader {
     int screen_width = 1280;  // pixels the pointer positions were written in
     int screen_height = 720;
     float touch_scale = 1.0f;  // the on-screen controls' size factor (moves the sticks and buttons)
+    std::string data;          // folder beside the recording with the saved data the run started from
 };
 
 // The header of the recording at `path`; nothing (and `error` empty) for a recording without one,

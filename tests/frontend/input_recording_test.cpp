@@ -132,8 +132,8 @@ TEST(InputRecording, TheHeaderKeepsWhatTheRunNeedsAndTheReplayStartsAfterIt) {
     CallLog live;
     {
         frontend::RecordingWriter recorder(live, path);
-        recorder.write_header(
-            frontend::RecordingHeader{4000000000u, "assets/scenes/yard.json", 2560, 1440, 1.5f});
+        recorder.write_header(frontend::RecordingHeader{4000000000u, "assets/scenes/yard.json", 2560, 1440,
+                                                        1.5f, "run.jsonl.data"});
         recorder.press("Jump");
         recorder.end_frame(0.02f);
     }
@@ -145,6 +145,7 @@ TEST(InputRecording, TheHeaderKeepsWhatTheRunNeedsAndTheReplayStartsAfterIt) {
     EXPECT_EQ(header->screen_width, 2560);
     EXPECT_EQ(header->screen_height, 1440);
     EXPECT_FLOAT_EQ(header->touch_scale, 1.5f);
+    EXPECT_EQ(header->data, "run.jsonl.data");
 
     frontend::InputReplay replay;
     ASSERT_TRUE(replay.open(path, error));
@@ -174,6 +175,10 @@ TEST(InputRecording, ARecordingWithoutAHeaderStillReplaysAndABadHeaderIsNamed) {
         {R"({"recording":1,"seed":1,"scene":"first","screen":[0,720],"touch_scale":1})", "\"screen\""},
         {R"({"recording":1,"seed":1,"scene":"first","screen":[1280,720],"touch_scale":0})",
          "\"touch_scale\""},
+        {R"({"recording":1,"seed":1,"scene":"first","screen":[1280,720],"touch_scale":1,"data":"../home"})",
+         "\"data\""},
+        {R"({"recording":1,"seed":1,"scene":"first","screen":[1280,720],"touch_scale":1,"data":".."})",
+         "\"data\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first_line);

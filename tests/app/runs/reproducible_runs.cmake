@@ -25,8 +25,8 @@ function(expect_same a b)
 endfunction()
 
 set(common --headless --scene pickup_yard --input-script "${RUNS}/walk_to_pickup.txt")
-run(first 0 ${common} --frames 150 --seed 41 --dump "${WORK}/first.json" --dump-at 60)
-run(again 0 ${common} --frames 150 --seed 41 --dump "${WORK}/again.json")
+run(first 0 ${common} --frames 240 --seed 41 --dump "${WORK}/first.json" --dump-at 60)
+run(again 0 ${common} --frames 240 --seed 41 --dump "${WORK}/again.json")
 expect_same(first.json again.json)
 if(NOT first_out MATCHES "^start scene=pickup_yard seed=41\n")
   message(FATAL_ERROR "the first line names the seed:\n${first_out}")
@@ -36,7 +36,7 @@ if(NOT EXISTS "${WORK}/first-60.json")
 endif()
 
 # Another seed: the flickering lamp's intensity changes.
-run(other 0 ${common} --frames 150 --seed 42 --dump "${WORK}/other.json")
+run(other 0 ${common} --frames 240 --seed 42 --dump "${WORK}/other.json")
 function(lamp_intensity dump out)
   # Keys are sorted, so the lamp's components come just before its name.
   file(READ "${WORK}/${dump}" text)
@@ -53,14 +53,25 @@ if(first_lamp STREQUAL "" OR first_lamp STREQUAL other_lamp)
   message(FATAL_ERROR "seeds 41 and 42 gave the same lamp: '${first_lamp}' / '${other_lamp}'")
 endif()
 
-# A run without --seed picks one and says which; recording it and replaying gives the same run.
-run(recorded 0 ${common} --frames 150 --record "${WORK}/run.jsonl" --dump "${WORK}/recorded.json")
+# A run without --seed picks one and says which; recording it and replaying gives the same run, also
+# when the recorded run starts from saves an earlier run left (the pistol picked up) and changes them.
+run(recorded 0 ${common} --frames 240 --dump "${WORK}/earlier.json")
+run(recorded 0 ${common} --frames 240 --record "${WORK}/run.jsonl" --dump "${WORK}/recorded.json")
 string(REGEX MATCH "^start scene=pickup_yard seed=([0-9]+)\n" picked "${recorded_out}")
 if(picked STREQUAL "")
   message(FATAL_ERROR "a run without --seed prints the seed it picked first:\n${recorded_out}")
 endif()
-run(replayed 0 --headless --replay "${WORK}/run.jsonl" --dump "${WORK}/replayed.json")
+# The replay runs in a copy of the recorded saves, not in the default data folder.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "BOROUGH_DATA_DIR=${WORK}/untouched"
+                        "${BOROUGH}" --headless --replay "${WORK}/run.jsonl" --dump "${WORK}/replayed.json"
+                RESULT_VARIABLE replay_status OUTPUT_QUIET ERROR_VARIABLE replay_err)
+if(NOT replay_status EQUAL 0)
+  message(FATAL_ERROR "the replay failed (${replay_status}):\n${replay_err}")
+endif()
 expect_same(recorded.json replayed.json)
+if(EXISTS "${WORK}/untouched")
+  message(FATAL_ERROR "the replay wrote into the default data folder")
+endif()
 
 # A broken scene file, an empty and an unknown scene name.
 run(broken 2 --headless --frames 1 --scene "${RUNS}/broken_scene.json")

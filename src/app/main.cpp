@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
     header.scene = *scene;
     header.data = record_data;
     if (recorded) header = *recorded;
-    if (line->headless) {
+    if (!line->replay.empty() && !recorded) header.screen_width = header.screen_height = 0;  // unknown
+    if (line->headless && header.screen_width > 0) {
         // Pointer positions and the controls' layout are those of the recorded screen.
         platform::set_screen_size(header.screen_width, header.screen_height);
         ui.set_touch_controls_scale(header.touch_scale);

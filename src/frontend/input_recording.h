@@ -62,6 +62,29 @@ private:
     nlohmann::json ops_ = nlohmann::json::array();
 };
 
+// A recording replayed on a screen of another size: pointer positions are stretched from the recorded
+// screen to this one, so they land on the same controls; every other write passes as it is.
+class ScreenScaledWriter final : public InputWriter {
+public:
+    ScreenScaledWriter(InputWriter& inner, platform::Vec2 scale) : inner_(inner), scale_(scale) {}
+    void set_axis(std::string_view name, float value) override { inner_.set_axis(name, value); }
+    void press(std::string_view name) override { inner_.press(name); }
+    void release(std::string_view name) override { inner_.release(name); }
+    void press_key(std::string_view name) override { inner_.press_key(name); }
+    void release_key(std::string_view name) override { inner_.release_key(name); }
+    void pointer_down(int id, platform::Vec2 p) override { inner_.pointer_down(id, p * scale_); }
+    void pointer_move(int id, platform::Vec2 p) override { inner_.pointer_move(id, p * scale_); }
+    void pointer_up(int id, platform::Vec2 p) override { inner_.pointer_up(id, p * scale_); }
+    void cancel_pointers() override { inner_.cancel_pointers(); }
+    void hold_stick(StickRole role, platform::Vec2 value) override { inner_.hold_stick(role, value); }
+    void release_stick(StickRole role) override { inner_.release_stick(role); }
+    bool over_ui(platform::Vec2 p) const override { return inner_.over_ui(p * scale_); }
+
+private:
+    InputWriter& inner_;
+    platform::Vec2 scale_;
+};
+
 class InputReplay {
 public:
     // False, with the reason (file name and line) in `error`, when the file cannot be read.

@@ -383,7 +383,16 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
         engine_writer.begin_frame();
         if (replaying) {
             float recorded = 0.0f;
-            if (!replay.next_frame(engine_writer, recorded, error)) {
+            // Pointers were written on the recorded screen; this window may be another size.
+            // (A recording without a header says nothing of its screen: 0.)
+            const RecordingHeader& h = o.record_header;
+            const platform::Vec2 scale =
+                h.screen_width > 0 && h.screen_height > 0
+                    ? platform::Vec2(static_cast<float>(pixel_width()) / static_cast<float>(h.screen_width),
+                                     static_cast<float>(pixel_height()) / static_cast<float>(h.screen_height))
+                    : platform::Vec2(1.0f);
+            ScreenScaledWriter scaled(engine_writer, scale);
+            if (!replay.next_frame(scaled, recorded, error)) {
                 if (!error.empty()) {
                     std::fprintf(stderr, "borough: %s\n", error.c_str());
                     status = 1;

@@ -34,7 +34,7 @@ struct WindowOptions {
     bool fixed_frame_time = false;  // every frame 1/60 s (screenshots, benches): repeatable pictures
     bool audio = true;              // sound through the default device (never offscreen)
     std::string record;             // JSON lines of the input writes per frame
-    RecordingHeader record_header;  // the recording's first line: seed, scene, screen
+    RecordingHeader record_header;  // the recording's first line: seed, scene, screen (a replay's own)
     std::string replay;
     // Before each frame, after the devices: more writes (an input script); false with the reason in
     // the string stops the run with status 2. After each frame: false stops nothing, gives status 1.

@@ -165,8 +165,7 @@ int main(int argc, char** argv) {
         platform::set_screen_size(header.screen_width, header.screen_height);
         ui.set_touch_controls_scale(header.touch_scale);
     }
-    engine.load_scene_now(*scene);
-
+    // Read before the scene loads (a city takes a while), checked against its controls after.
     std::optional<platform::InputScript> script;
     if (!line->input_script.empty()) {
         platform::InputScriptLoad loaded = platform::load_input_script(line->input_script);
@@ -174,11 +173,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "borough: %s\n", loaded.error.c_str());
             return 2;
         }
-        if (const std::string names = loaded.script->check_names(engine.scene()); !names.empty()) {
+        script = std::move(loaded.script);
+    }
+    engine.load_scene_now(*scene);
+    if (script) {
+        if (const std::string names = script->check_names(engine.scene()); !names.empty()) {
             std::fprintf(stderr, "borough: %s\n", names.c_str());
             return 2;
         }
-        script = std::move(loaded.script);
     }
     app::RunDriver driver(script ? &*script : nullptr, line->dump, line->dump_at);
     int status = 0;

@@ -53,7 +53,8 @@ ReplayDataFolder::~ReplayDataFolder() {
 bool ReplayDataFolder::create(const std::filesystem::path& snapshot, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_directory(snapshot, ec)) {
-        error = "the recording's saved data " + snapshot.string() + " is missing";
+        error = "the recording's saved data " + snapshot.string() +
+                " is missing (keep it beside the recording, or give --data-dir to replay from another)";
         return false;
     }
     std::string pattern = (std::filesystem::temp_directory_path(ec) / "borough-replay-XXXXXX").string();

@@ -10,21 +10,57 @@ const char* usage_text() {
            "       borough [--data-dir DIR] save show FILE.dat | save show-prefs\n"
            "\n"
            "  --headless          run without a window (every test and benchmark runs this way)\n"
-           "  --scene NAME        scene to start in\n"
+           "  --scene NAME        scene to start in; NAME.json (a path) loads a scene file\n"
+           "  --seed N            seed of the game's random draws (0..4294967295): same seed, same input,\n"
+           "                      same run; without it a seed is picked and printed on the first line\n"
            "  --frames N          stop after N frames (headless runs advance exactly 1/60 s per frame)\n"
            "  --screenshot FILE   render offscreen (no display needed) and write frame N as a PNG\n"
-           "  --record FILE       write every input of the run, one JSON line per frame\n"
-           "  --replay FILE       feed a recording back instead of the devices (same frame times)\n"
+           "  --record FILE       write every input of the run, one JSON line per frame, after its seed\n"
+           "                      and scene; the saved data it starts from goes to FILE.data/\n"
+           "  --replay FILE       repeat a recording: its seed, scene, saved data, inputs and frame times\n"
            "  --fps N             frame cap for the window: 30, 60 or 0 (unlimited); default 60\n"
            "  --bot               reserved for the automatic player\n"
            "  --reset-settings    restore the default controls (writes settings.json in the data folder)\n"
            "  --input-script FILE timed input events to play into the controls (see README)\n"
            "  --dump FILE         at exit, write every object with its declared fields as JSON\n"
+           "  --dump-at F[,F...]  also dump after each frame F, into FILE-F.json beside --dump FILE\n"
            "  --data-dir DIR      folder for the preference store and save files\n"
            "                      (default $BOROUGH_DATA_DIR, else $XDG_DATA_HOME/borough,\n"
            "                      else ~/.local/share/borough)\n"
            "  --help              this text\n";
 }
+
+namespace {
+
+template <class Number>
+bool parse_whole(std::string_view text, Number& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// "60,120,600": increasing frame numbers.
+bool parse_frame_list(std::string_view text, std::vector<long>& frames, std::string& error) {
+    frames.clear();
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        long frame = 0;
+        if (!parse_whole(item, frame) || frame < 0) {
+            error = "--dump-at takes frame numbers >= 0 separated by commas, not '" + std::string(item) + "'";
+            return false;
+        }
+        if (!frames.empty() && frame <= frames.back()) {
+            error = "--dump-at frames must increase (" + std::to_string(frame) + " after " +
+                    std::to_string(frames.back()) + ")";
+            return false;
+        }
+        frames.push_back(frame);
+        if (comma == std::string_view::npos) return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string& error) {
     CommandLine line;
@@ -58,6 +94,20 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
             const char* v = value(arg);
             if (!v) return std::nullopt;
             line.scene = v;
+            line.scene_given = true;
+        } else if (arg == "--seed") {
+            const char* v = value(arg);
+            if (!v) return std::nullopt;
+            std::uint32_t seed = 0;
+            if (!parse_whole(std::string_view(v), seed)) {
+                error = "--seed needs a whole number 0..4294967295, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            line.seed = seed;
+        } else if (arg == "--dump-at") {
+            const char* v = value(arg);
+            if (!v) return std::nullopt;
+            if (!parse_frame_list(v, line.dump_at, error)) return std::nullopt;
         } else if (arg == "--frames") {
             const char* v = value(arg);
             if (!v) return std::nullopt;
@@ -119,8 +169,12 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
         error = "--record and --replay cannot be used together";
         return std::nullopt;
     }
-    if (line.headless && (!line.screenshot.empty() || !line.record.empty() || !line.replay.empty())) {
-        error = "--headless draws nothing and reads no devices: drop --screenshot, --record and --replay";
+    if (line.headless && !line.screenshot.empty()) {
+        error = "--headless draws nothing: drop --screenshot (it renders offscreen without a display)";
+        return std::nullopt;
+    }
+    if (!line.dump_at.empty() && line.dump.empty()) {
+        error = "--dump-at needs --dump FILE: its dumps go beside that file";
         return std::nullopt;
     }
     return line;

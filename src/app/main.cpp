@@ -8,17 +8,23 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/data_snapshot.h"
 #include "app/demo_scene.h"
 #include "app/headless_run.h"
+#include "app/run_driver.h"
+#include "app/run_seed.h"
+#include "app/scene_start.h"
 #include "app/state_dump.h"
 #include "app/ui_demo_scene.h"
 #include "app/window_run.h"
 #include "arcade_car/arcade_scene.h"
 #include "content/city_scenes.h"
 #include "frontend/control_settings.h"
+#include "frontend/input_recording.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator_controller_loader.h"
 #include "platform/animation/controller_registry.h"
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/humanoid/humanoid_pose_system.h"
 #include "platform/math/rotation.h"
@@ -81,6 +87,29 @@ int main(int argc, char** argv) {
         return save::run_save_command(words, std::cout, std::cerr);
     }
 
+    // A replay repeats the recorded run: its seed, scene and saved data unless the command line says
+    // otherwise. Both are settled before anything reads the data folder.
+    std::optional<frontend::RecordingHeader> recorded;
+    app::ReplayDataFolder replay_data;
+    std::string record_data;
+    {
+        std::string why;
+        if (!line->replay.empty()) recorded = frontend::read_recording_header(line->replay, why);
+        if (recorded && !recorded->data.empty() && line->data_dir.empty()) {
+            const std::filesystem::path snapshot =
+                std::filesystem::path(line->replay).parent_path() / recorded->data;
+            if (replay_data.create(snapshot, why)) platform::set_data_folder(replay_data.path());
+        }
+        if (!line->record.empty()) {
+            record_data = std::filesystem::path(line->record).filename().string() + ".data";
+            app::snapshot_data_folder(platform::data_folder(), line->record + ".data", why);
+        }
+        if (!why.empty()) {
+            std::fprintf(stderr, "borough: %s\n", why.c_str());
+            return 2;
+        }
+    }
+
     platform::Engine engine;
     // Systems are destroyed before the engine (declared after it).
     platform::PhysicsWorld physics(engine);
@@ -101,27 +130,44 @@ int main(int argc, char** argv) {
         player::place_weapon_pickups(scene, start.position, start.forward());
     });
     player::register_player_yard(engine);
-    const std::string scene = line->scene.empty() ? app::default_scene(engine) : line->scene;
-    if (!engine.has_scene(scene)) {
-        std::fprintf(stderr, "borough: no scene named '%s'; scenes:", scene.c_str());
-        for (const std::string& name : engine.scene_names())
-            std::fprintf(stderr, " %s", name.c_str());
-        std::fputc('\n', stderr);
+    const app::SceneFiles scene_files = app::register_scene_files(engine);
+
+    const bool scene_given = line->scene_given || recorded;
+    const std::string requested = line->scene_given ? line->scene : recorded ? recorded->scene : "";
+    std::string scene_error;
+    const std::optional<std::string> scene = app::start_scene(engine, scene_files, requested, scene_given,
+                                                              app::default_scene(engine), scene_error);
+    if (!scene) {
+        std::fprintf(stderr, "borough: %s\n", scene_error.c_str());
         return 2;
     }
-    if (line->headless && line->frames < 0) {
-        std::fprintf(stderr, "borough: a headless run needs --frames N\n");
+    if (line->headless && line->frames < 0 && line->replay.empty()) {
+        std::fprintf(stderr, "borough: a headless run needs --frames N (or --replay FILE)\n");
         return 2;
     }
     // The window applies it when it opens; a headless run has no window, so it is done here.
     if (line->headless && line->reset_settings)
         frontend::reset_control_settings(frontend::control_settings_path());
+
+    const std::uint32_t seed = line->seed ? *line->seed : recorded ? recorded->seed : app::pick_seed();
+    app::RunWallClock clock(engine, seed);
+    app::start_seeded_run(seed, clock);
+    std::printf("start scene=%s seed=%u\n", scene->c_str(), seed);
+    std::fflush(stdout);
+    frontend::RecordingHeader header;
+    header.seed = seed;
+    header.scene = *scene;
+    header.data = record_data;
+    if (recorded) header = *recorded;
+    if (!line->replay.empty() && !recorded) header.screen_width = header.screen_height = 0;  // unknown
+    if (line->headless && header.screen_width > 0) {
+        // Pointer positions and the controls' layout are those of the recorded screen.
+        platform::set_screen_size(header.screen_width, header.screen_height);
+        ui.set_touch_controls_scale(header.touch_scale);
+    }
+    // Read before the scene loads (a city takes a while), checked against its controls after.
     std::optional<platform::InputScript> script;
     if (!line->input_script.empty()) {
-        if (!line->headless) {
-            std::fprintf(stderr, "borough: --input-script drives headless runs; add --headless\n");
-            return 2;
-        }
         platform::InputScriptLoad loaded = platform::load_input_script(line->input_script);
         if (!loaded) {
             std::fprintf(stderr, "borough: %s\n", loaded.error.c_str());
@@ -129,11 +175,25 @@ int main(int argc, char** argv) {
         }
         script = std::move(loaded.script);
     }
-    engine.load_scene_now(scene);
-    const int status_of_run = line->headless
-                                  ? app::run_headless(engine, line->frames, script ? &*script : nullptr)
-                                  : app::run_window(engine, ui, *line);
-    int status = status_of_run;
+    engine.load_scene_now(*scene);
+    if (script) {
+        if (const std::string names = script->check_names(engine.scene()); !names.empty()) {
+            std::fprintf(stderr, "borough: %s\n", names.c_str());
+            return 2;
+        }
+    }
+    app::RunDriver driver(script ? &*script : nullptr, line->dump, line->dump_at);
+    int status = 0;
+    if (line->headless) {
+        app::HeadlessOptions options;
+        options.frames = line->frames;
+        options.record = line->record;
+        options.header = header;
+        options.replay = line->replay;
+        status = app::run_headless(engine, &ui, driver, options);
+    } else {
+        status = app::run_window(engine, ui, *line, driver, header);
+    }
     if (!line->dump.empty()) {
         std::string dump_error;
         if (!app::write_state_dump(engine, line->dump, dump_error)) {
@@ -141,5 +201,6 @@ int main(int argc, char** argv) {
             if (status == 0) status = 1;
         }
     }
+    platform::set_wall_clock(nullptr);
     return status;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_visit.h"
 #include "platform/core/game_object.h"
+#include "platform/core/object_path.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 
@@ -30,27 +31,15 @@ json vec(platform::Vec3 v) {
     return json::array({shortest(v.x), shortest(v.y), shortest(v.z)});
 }
 
-std::string path_segment(const platform::Transform& transform) {
-    const platform::Transform* parent = transform.parent();
-    const std::vector<platform::Transform*>& siblings =
-        parent ? parent->children() : transform.game_object().scene().roots();
-    const std::string& name = transform.game_object().name();
-    std::size_t same = 0, index = 0;
-    for (const platform::Transform* sibling : siblings) {
-        if (sibling == &transform) index = same;
-        if (sibling->game_object().name() == name) ++same;
-    }
-    return same > 1 ? name + "[" + std::to_string(index) + "]" : name;
-}
-
 json ref_value(platform::RefField& ref) {
     platform::Object* target = ref.get();
     if (!target) return nullptr;
-    if (auto* object = dynamic_cast<platform::GameObject*>(target)) return object_path(*object);
+    if (auto* object = dynamic_cast<platform::GameObject*>(target)) return platform::object_path(*object);
     if (auto* transform = dynamic_cast<platform::Transform*>(target))
-        return object_path(transform->game_object());
+        return platform::object_path(transform->game_object());
     if (auto* component = dynamic_cast<platform::Component*>(target))
-        return json{{"object", object_path(component->game_object())}, {"type", component->type().name}};
+        return json{{"object", platform::object_path(component->game_object())},
+                    {"type", component->type().name}};
     return nullptr;
 }
 
@@ -127,7 +116,7 @@ json dump_object(const platform::Engine& engine, platform::GameObject& object) {
         entry["fields"] = std::move(fields);
         components.push_back(std::move(entry));
     }
-    return json{{"path", object_path(object)},
+    return json{{"path", platform::object_path(object)},
                 {"name", object.name()},
                 {"tag", object.tag()},
                 {"layer", layer_name.empty() ? json(object.layer()) : json(layer_name)},
@@ -143,10 +132,7 @@ json dump_object(const platform::Engine& engine, platform::GameObject& object) {
 }  // namespace
 
 std::string object_path(const platform::GameObject& object) {
-    std::string path = path_segment(object.transform());
-    for (const platform::Transform* p = object.transform().parent(); p; p = p->parent())
-        path = path_segment(*p) + "/" + path;
-    return path;
+    return platform::object_path(object);
 }
 
 nlohmann::json dump_state(const platform::Engine& engine) {

@@ -11,8 +11,14 @@
 
 namespace app {
 
-int run_window(platform::Engine& engine, platform::UiSystem& ui, const CommandLine& line) {
+int run_window(platform::Engine& engine, platform::UiSystem& ui, const CommandLine& line, RunDriver& driver,
+               const frontend::RecordingHeader& header) {
     frontend::WindowOptions options;
+    options.record_header = header;
+    options.before_frame = [&](platform::InputWriter& writer, std::string& error) {
+        return driver.before_frame(engine, writer, error);
+    };
+    options.after_frame = [&](std::string& error) { return driver.after_frame(engine, error); };
     options.frames = line.frames;
     options.screenshot = line.screenshot;
     options.record = line.record;
@@ -28,7 +34,9 @@ int run_window(platform::Engine& engine, platform::UiSystem& ui, const CommandLi
         settings = frontend::load_control_settings(settings_path).settings;
     }
     options.input = settings.input;
-    ui.set_touch_controls_scale(settings.input.touch_scale);
+    // A replay lays the controls out as they were recorded, so its pointers land on the same ones.
+    ui.set_touch_controls_scale(line.replay.empty() ? settings.input.touch_scale : header.touch_scale);
+    options.record_header.touch_scale = ui.touch_controls_scale();
     options.bindings = settings.bindings;
     if (!line.screenshot.empty()) {
         // A screenshot needs no display: the offscreen driver renders through EGL, and every frame is

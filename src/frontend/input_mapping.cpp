@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
-#include "platform/ui/touch_joystick.h"
-#include "platform/ui/ui_system.h"
-
 namespace frontend {
 namespace {
 
@@ -247,69 +242,6 @@ void InputMapper::apply() {
         writer_.set_axis("Mouse Y", 0.0f);
         free_look_written_ = false;
     }
-}
-
-// --- the engine's writer
-
-void EngineInputWriter::set_axis(std::string_view name, float value) {
-    engine_.input().set_axis(name, value);
-}
-void EngineInputWriter::press(std::string_view name) {
-    engine_.input().press(name);
-}
-void EngineInputWriter::release(std::string_view name) {
-    engine_.input().release(name);
-}
-void EngineInputWriter::press_key(std::string_view name) {
-    engine_.input().press_key(name);
-}
-void EngineInputWriter::release_key(std::string_view name) {
-    engine_.input().release_key(name);
-}
-void EngineInputWriter::pointer_down(int id, Vec2 p) {
-    ui_.pointer_down(id, p.x, p.y);
-}
-void EngineInputWriter::pointer_move(int id, Vec2 p) {
-    ui_.pointer_move(id, p.x, p.y);
-}
-void EngineInputWriter::pointer_up(int id, Vec2 p) {
-    ui_.pointer_up(id, p.x, p.y);
-}
-void EngineInputWriter::cancel_pointers() {
-    ui_.cancel_pointers();
-}
-bool EngineInputWriter::over_ui(Vec2 p) const {
-    return ui_.hit_test(p) != nullptr;
-}
-
-platform::TouchJoystick* EngineInputWriter::find_stick(StickRole role) const {
-    for (const platform::UiNode& node : ui_.nodes()) {
-        if (!node.object->active_in_hierarchy()) continue;
-        auto* stick = node.object->get_component<platform::TouchJoystick>();
-        const platform::Transform* parent = node.object->transform().parent();
-        if (!stick || !stick->enabled() || !parent) continue;
-        const std::string& name = parent->game_object().name();
-        if (role == StickRole::move ? name == "Move" : name.find("Rotate") != std::string::npos) return stick;
-    }
-    return nullptr;
-}
-
-void EngineInputWriter::hold_stick(StickRole role, Vec2 value) {
-    if (platform::TouchJoystick* stick = find_stick(role)) {
-        stick->hold_from_device(value);
-        return;
-    }
-    const bool move = role == StickRole::move;
-    engine_.input().set_axis(move ? "Horizontal" : "Mouse X", value.x);
-    engine_.input().set_axis(move ? "Vertical" : "Mouse Y", value.y);
-}
-
-void EngineInputWriter::release_stick(StickRole role) {
-    if (platform::TouchJoystick* stick = find_stick(role)) {
-        stick->release_from_device();
-        return;
-    }
-    hold_stick(role, Vec2(0.0f));
 }
 
 }  // namespace frontend

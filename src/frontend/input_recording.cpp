@@ -14,6 +14,17 @@ RecordingWriter::RecordingWriter(InputWriter& inner, const std::string& path) : 
     if (!out_) platform::log_warning("record: cannot create " + platform::quoted_for_log(path));
 }
 
+void RecordingWriter::write_header(const RecordingHeader& h) {
+    json line{{"recording", 1},
+              {"seed", h.seed},
+              {"scene", h.scene},
+              {"screen", {h.screen_width, h.screen_height}},
+              {"touch_scale", h.touch_scale}};
+    if (!h.data.empty()) line["data"] = h.data;
+    if (out_) out_ << line.dump() << '\n';
+    out_.flush();
+}
+
 void RecordingWriter::end_frame(float frame_seconds) {
     if (out_) out_ << json{{"dt", frame_seconds}, {"ops", ops_}}.dump() << '\n';
     out_.flush();  // a crashed run keeps every frame up to the crash
@@ -78,6 +89,10 @@ bool InputReplay::open(const std::string& path, std::string& error) {
 
 namespace {
 
+bool is_header(const json& line) {
+    return line.is_object() && line.contains("recording");
+}
+
 // Checks one op's shape; the op is applied only when the whole line is valid.
 bool valid_op(const json& op) {
     if (!op.is_array() || op.empty() || !op[0].is_string()) return false;
@@ -127,11 +142,61 @@ void apply_op(const json& op, InputWriter& w) {
 
 }  // namespace
 
+std::optional<RecordingHeader> read_recording_header(const std::string& path, std::string& error) {
+    error.clear();
+    std::ifstream in(path);
+    if (!in) {
+        error = "replay: cannot read " + platform::quoted_for_log(path);
+        return std::nullopt;
+    }
+    std::string text;
+    std::getline(in, text);
+    const json line = json::parse(text, nullptr, false);
+    if (!is_header(line)) return std::nullopt;
+    const auto bad = [&](const char* what) {
+        error = "replay: " + platform::quoted_for_log(path) + " line 1: " + what;
+        return std::nullopt;
+    };
+    RecordingHeader h;
+    if (line["recording"] != 1) return bad("a recording of another version (this game reads version 1)");
+    if (!line.contains("seed") || !line["seed"].is_number_unsigned() ||
+        line["seed"].get<std::uint64_t>() > 0xffffffffu)
+        return bad("\"seed\" must be a whole number 0..4294967295");
+    h.seed = line["seed"].get<std::uint32_t>();
+    if (!line.contains("scene") || !line["scene"].is_string()) return bad("\"scene\" must be a scene name");
+    h.scene = line["scene"].get<std::string>();
+    const json& screen = line.value("screen", json());
+    if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number_integer() ||
+        !screen[1].is_number_integer() || screen[0].get<int>() < 1 || screen[1].get<int>() < 1)
+        return bad("\"screen\" must be [width, height] in pixels");
+    h.screen_width = screen[0].get<int>();
+    h.screen_height = screen[1].get<int>();
+    const json& scale = line.value("touch_scale", json());
+    if (!scale.is_number() || !(scale.get<double>() > 0.0) || scale.get<double>() > 100.0)
+        return bad("\"touch_scale\" must be a number above 0");
+    h.touch_scale = scale.get<float>();
+    if (line.contains("data")) {
+        // A folder beside the recording, never a path that leads elsewhere.
+        const json& data = line["data"];
+        if (!data.is_string() || data.get_ref<const std::string&>().empty() ||
+            data.get_ref<const std::string&>().find('/') != std::string::npos ||
+            data.get_ref<const std::string&>() == "." || data.get_ref<const std::string&>() == "..")
+            return bad("\"data\" must be the name of a folder beside the recording");
+        h.data = data.get<std::string>();
+    }
+    return h;
+}
+
 bool InputReplay::next_frame(InputWriter& writer, float& frame_seconds, std::string& error) {
     std::string line;
     if (!std::getline(in_, line)) return false;
     ++line_;
-    const json frame = json::parse(line, nullptr, false);
+    json frame = json::parse(line, nullptr, false);
+    if (line_ == 1 && is_header(frame)) {  // read by read_recording_header
+        if (!std::getline(in_, line)) return false;
+        ++line_;
+        frame = json::parse(line, nullptr, false);
+    }
     const std::string where = platform::quoted_for_log(path_) + " line " + std::to_string(line_);
     if (frame.is_discarded() || !frame.is_object() || !frame.contains("dt") || !frame["dt"].is_number() ||
         !frame.contains("ops") || !frame["ops"].is_array()) {

@@ -242,6 +242,10 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
             std::fprintf(stderr, "borough: cannot create the recording %s\n", o.record.c_str());
             return 1;
         }
+        RecordingHeader header = o.record_header;
+        header.screen_width = pixel_width();
+        header.screen_height = pixel_height();
+        recorder->write_header(header);
     }
     InputWriter& writer = recorder ? static_cast<InputWriter&>(*recorder) : engine_writer;
     InputMapper mapper(writer, o.input);
@@ -254,12 +258,16 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
         return 1;
     }
 
+    int status = 0;
+    if (o.after_frame && !o.after_frame(error)) {  // frame 0: the scene as loaded
+        std::fprintf(stderr, "borough: %s\n", error.c_str());
+        status = 1;
+    }
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     bool clamp_next = true;  // the first frame: loading the scene is not game time
     bool fullscreen = false;
     long frame = 0;
-    int status = 0;
     auto set_paused = [&](bool paused) {
         if (paused == application_paused()) return;
         set_application_paused(paused);
@@ -373,9 +381,21 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
         if (o.fixed_frame_time) dt = k_resume_frame_seconds;
         clamp_next = false;
 
+        // Before any write: a script's taps and clicks find the layout at this frame's size.
+        platform::set_screen_size(pixel_width(), pixel_height());
+        engine_writer.begin_frame();
         if (replaying) {
             float recorded = 0.0f;
-            if (!replay.next_frame(engine_writer, recorded, error)) {
+            // Pointers were written on the recorded screen; this window may be another size.
+            // (A recording without a header says nothing of its screen: 0.)
+            const RecordingHeader& h = o.record_header;
+            const platform::Vec2 scale =
+                h.screen_width > 0 && h.screen_height > 0
+                    ? platform::Vec2(static_cast<float>(pixel_width()) / static_cast<float>(h.screen_width),
+                                     static_cast<float>(pixel_height()) / static_cast<float>(h.screen_height))
+                    : platform::Vec2(1.0f);
+            ScreenScaledWriter scaled(engine_writer, scale);
+            if (!replay.next_frame(scaled, recorded, error)) {
                 if (!error.empty()) {
                     std::fprintf(stderr, "borough: %s\n", error.c_str());
                     status = 1;
@@ -385,11 +405,19 @@ int Window::run(platform::Engine& engine, platform::UiSystem& ui) {
             dt = recorded;
         } else {
             mapper.apply();
+            if (o.before_frame && !o.before_frame(writer, error)) {
+                std::fprintf(stderr, "borough: %s\n", error.c_str());
+                status = 2;
+                break;
+            }
             if (recorder) recorder->end_frame(dt);
         }
-        platform::set_screen_size(pixel_width(), pixel_height());
         engine.step(dt);
         ++frame;
+        if (o.after_frame && !o.after_frame(error)) {
+            std::fprintf(stderr, "borough: %s\n", error.c_str());
+            status = 1;
+        }
         render(engine, ui);
         const bool last_frame = o.frames >= 0 && frame >= o.frames;
         if (last_frame && !o.screenshot.empty()) {

@@ -4,10 +4,13 @@
 // and lets go of every held control; the first frame after resuming is clamped to 1/60 s, so nothing
 // fast-forwards. With `offscreen` the SDL offscreen driver renders without a display (EGL).
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frontend/input_mapping.h"
+#include "frontend/input_recording.h"
 #include "frontend/key_bindings.h"
 #include "platform/render/debug_draw.h"
 
@@ -32,7 +35,12 @@ struct WindowOptions {
     bool fixed_frame_time = false;  // every frame 1/60 s (screenshots, benches): repeatable pictures
     bool audio = true;              // sound through the default device (never offscreen)
     std::string record;             // JSON lines of the input writes per frame
+    RecordingHeader record_header;  // the recording's first line: seed, scene, screen (a replay's own)
     std::string replay;
+    // Before each frame, after the devices: more writes (an input script); false with the reason in
+    // the string stops the run with status 2. After each frame: false stops nothing, gives status 1.
+    std::function<bool(platform::InputWriter&, std::string&)> before_frame;
+    std::function<bool(std::string&)> after_frame;
     InputSettings input;
     KeyBindings bindings = default_key_bindings();
 };

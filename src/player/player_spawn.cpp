@@ -73,7 +73,14 @@ SpawnedPlayer spawn_player(platform::Scene& scene, platform::Vec3 position, plat
         scene.end_build();
         return {};
     }
-    GameObject& holder = *load.roots.front();
+    const SpawnedPlayer out = place_spawned_player(scene, *load.roots.front(), position, rotation);
+    scene.end_build();
+    return out;
+}
+
+SpawnedPlayer place_spawned_player(platform::Scene& scene, GameObject& holder, platform::Vec3 position,
+                                   platform::Quat rotation) {
+    scene.begin_build();
     SpawnedPlayer out;
     out.rig = child_named(holder, "FreeLookCameraRig");
     out.player = child_named(holder, "Player");
@@ -89,7 +96,7 @@ SpawnedPlayer spawn_player(platform::Scene& scene, platform::Vec3 position, plat
     if (!out.rig || !out.player || !out.touch_controls || !out.hud || !out.camera || !out.controller ||
         !out.free_look || !character) {
         platform::log_warning(
-            "player: not spawned: " + loader.assets().string() + "/prefabs/" + std::string(k_prefab) +
+            "player: not spawned: " + platform::asset_path("prefabs").string() + "/" + std::string(k_prefab) +
             ".json must hold FreeLookCameraRig (with MainCamera and FreeLookCam), Player (with "
             "Player_Tps_Controller and ThirdPersonCharacter), TouchControls and PlayerHud");
         holder.set_active(false);

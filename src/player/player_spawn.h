@@ -35,6 +35,11 @@ inline constexpr float k_camera_distance = 3.2f;
 // prefab is logged once with the loader's message (file, object path, field) and returns all nulls,
 // leaving nothing of the player in the scene.
 SpawnedPlayer spawn_player(platform::Scene& scene, platform::Vec3 position, platform::Quat rotation);
+// The same for an instance of the prefab already in the scene (a scene file's): its pieces lifted to
+// the top and placed at `position` and `rotation`, the holder destroyed, the guns equipped. An
+// incomplete instance is logged, switched off and destroyed, and all nulls come back.
+SpawnedPlayer place_spawned_player(platform::Scene& scene, platform::GameObject& holder,
+                                   platform::Vec3 position, platform::Quat rotation);
 
 // The components the player's prefabs may name: the engine's, the player's, the missions' and the
 // scene utilities'. Built once, on first use.

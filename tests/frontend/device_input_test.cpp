@@ -3,10 +3,15 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "frontend/device_events.h"
 #include "frontend/input_mapping.h"
 #include "platform/core/application.h"
+#include "platform/input/control_names.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick_flags.h"
@@ -351,6 +356,55 @@ TEST_F(DeviceInput, HighDpiWindowPointsScaleToDrawnPixels) {
     send(e);
     frame();
     EXPECT_TRUE(world.input().button("Run"));
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the names the mapping presses, so they can be held against what input scripts accept.
+class PressedNames final : public frontend::InputWriter {
+public:
+    std::vector<std::string> buttons, keys, axes;
+    void set_axis(std::string_view n, float) override { axes.emplace_back(n); }
+    void press(std::string_view n) override { buttons.emplace_back(n); }
+    void release(std::string_view) override {}
+    void press_key(std::string_view n) override { keys.emplace_back(n); }
+    void release_key(std::string_view) override {}
+    void pointer_down(int, Vec2) override {}
+    void pointer_move(int, Vec2) override {}
+    void pointer_up(int, Vec2) override {}
+    void cancel_pointers() override {}
+    void hold_stick(frontend::StickRole, Vec2) override {}
+    void release_stick(frontend::StickRole) override {}
+    bool over_ui(Vec2) const override { return false; }
+};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(DeviceMapping, EveryControlTheDevicesWriteIsOneAnInputScriptMayName) {
+    PressedNames names;
+    frontend::InputMapper mapper(names);
+    for (std::size_t a = 0; a < frontend::k_key_action_count; ++a)
+        mapper.keyboard(static_cast<frontend::KeyAction>(a), true);
+    mapper.pad_axis(frontend::PadAxis::right_x, 1.0f);
+    mapper.keyboard(frontend::KeyAction::look_left, false);
+    mapper.keyboard(frontend::KeyAction::look_right, false);
+    mapper.keyboard(frontend::KeyAction::look_up, false);
+    mapper.keyboard(frontend::KeyAction::look_down, false);
+    mapper.apply();  // the right stick alone writes the look axes
+    EXPECT_FALSE(names.buttons.empty());
+    EXPECT_FALSE(names.keys.empty());
+    EXPECT_FALSE(names.axes.empty());
+    for (const std::string& name : names.buttons)
+        EXPECT_TRUE(listed(platform::k_standard_buttons, name)) << name;
+    for (const std::string& name : names.keys)
+        EXPECT_TRUE(listed(platform::k_standard_keys, name)) << name;
+    for (const std::string& name : names.axes)
+        EXPECT_TRUE(listed(platform::k_standard_axes, name)) << name;
 }
 
 }  // namespace

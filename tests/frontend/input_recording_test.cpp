@@ -126,6 +126,76 @@ TEST(InputRecording, AMalformedLineIsRefusedByFileAndLineAndNotApplied) {
     }
 }
 
+TEST(InputRecording, TheHeaderKeepsWhatTheRunNeedsAndTheReplayStartsAfterIt) {
+    test_support::TempDir dir;
+    const std::string path = (dir.path() / "run.jsonl").string();
+    CallLog live;
+    {
+        frontend::RecordingWriter recorder(live, path);
+        recorder.write_header(frontend::RecordingHeader{4000000000u, "assets/scenes/yard.json", 2560, 1440,
+                                                        1.5f, "run.jsonl.data"});
+        recorder.press("Jump");
+        recorder.end_frame(0.02f);
+    }
+    std::string error;
+    const std::optional<frontend::RecordingHeader> header = frontend::read_recording_header(path, error);
+    ASSERT_TRUE(header) << error;
+    EXPECT_EQ(header->seed, 4000000000u);
+    EXPECT_EQ(header->scene, "assets/scenes/yard.json");
+    EXPECT_EQ(header->screen_width, 2560);
+    EXPECT_EQ(header->screen_height, 1440);
+    EXPECT_FLOAT_EQ(header->touch_scale, 1.5f);
+    EXPECT_EQ(header->data, "run.jsonl.data");
+
+    frontend::InputReplay replay;
+    ASSERT_TRUE(replay.open(path, error));
+    CallLog replayed;
+    float dt = 0.0f;
+    ASSERT_TRUE(replay.next_frame(replayed, dt, error)) << error;
+    EXPECT_EQ(replayed.calls, live.calls);
+    EXPECT_FLOAT_EQ(dt, 0.02f);
+    EXPECT_FALSE(replay.next_frame(replayed, dt, error));
+    EXPECT_EQ(error, "");
+}
+
+TEST(InputRecording, ARecordingWithoutAHeaderStillReplaysAndABadHeaderIsNamed) {
+    const std::string frame = R"({"dt":0.016,"ops":[]})";
+    struct Case {
+        std::string first_line;
+        const char* error;  // "" for a recording without a header
+    };
+    const Case cases[] = {
+        {frame, ""},
+        {R"({"recording":2,"seed":1,"scene":"first","screen":[1280,720],"touch_scale":1})",
+         "another version"},
+        {R"({"recording":1,"seed":-1,"scene":"first","screen":[1280,720],"touch_scale":1})", "\"seed\""},
+        {R"({"recording":1,"seed":4294967296,"scene":"first","screen":[1280,720],"touch_scale":1})",
+         "\"seed\""},
+        {R"({"recording":1,"seed":1,"screen":[1280,720],"touch_scale":1})", "\"scene\""},
+        {R"({"recording":1,"seed":1,"scene":"first","screen":[0,720],"touch_scale":1})", "\"screen\""},
+        {R"({"recording":1,"seed":1,"scene":"first","screen":[1280,720],"touch_scale":0})",
+         "\"touch_scale\""},
+        {R"({"recording":1,"seed":1,"scene":"first","screen":[1280,720],"touch_scale":1,"data":"../home"})",
+         "\"data\""},
+        {R"({"recording":1,"seed":1,"scene":"first","screen":[1280,720],"touch_scale":1,"data":".."})",
+         "\"data\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first_line);
+        test_support::TempDir dir;
+        const std::filesystem::path path = dir.path() / "run.jsonl";
+        write_text(path, c.first_line + "\n" + frame + "\n");
+        std::string error;
+        EXPECT_FALSE(frontend::read_recording_header(path.string(), error));
+        if (*c.error == '\0') {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find("run.jsonl\" line 1"), std::string::npos) << error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(InputRecording, AMissingReplayFileIsReportedByName) {
     frontend::InputReplay replay;
     std::string error;

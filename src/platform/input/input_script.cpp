@@ -3,11 +3,19 @@
 #include <charconv>
 #include <cmath>
 
+#include <algorithm>
+
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/object_path.h"
+#include "platform/input/control_names.h"
+#include "platform/log/log.h"
 #include "platform/storage/game_files.h"
-#include "platform/ui/joystick_flags.h"
+#include "platform/ui/pointer_target.h"
+#include "platform/ui/touch_button.h"
 #include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 namespace {
@@ -128,27 +136,89 @@ bool parse_event(const std::vector<std::string>& w, InputScriptEvent& e, std::st
             why = "unknown stick '" + w[2] + "' (move or look)";
             return false;
         }
+    } else if (action == "tap") {
+        if (!expect(2, "a position: tap X Y (pixels of the 1280x720 layout)")) return false;
+        e.kind = Kind::tap;
+        if (!parse_float(w[2], e.value.x) || !parse_float(w[3], e.value.y) || e.value.x < 0.0f ||
+            e.value.y < 0.0f || e.value.x > InputScript::k_reference_width ||
+            e.value.y > InputScript::k_reference_height) {
+            why = "tap position must be two numbers within 0..1280 and 0..720";
+            return false;
+        }
+    } else if (action == "click") {
+        if (!expect(1, "an object path: click PATH")) return false;
+        e.kind = Kind::click;
+        e.name = w[2];
     } else {
-        why = "unknown action '" + action + "' (axis, press, release, key, key_up, touch, lift)";
+        why = "unknown action '" + action + "' (axis, press, release, key, key_up, touch, lift, tap, click)";
         return false;
     }
-    if (e.name.empty() && (e.kind != Kind::touch && e.kind != Kind::lift)) {
+    if (e.name.empty() && (e.kind != Kind::touch && e.kind != Kind::lift && e.kind != Kind::tap)) {
         why = "empty name";
         return false;
     }
     return true;
 }
 
-TouchJoystick* find_stick(Engine& engine, Stick stick) {
-    for (const auto& object : engine.scene().objects()) {
-        if (!object->active_in_hierarchy()) continue;
-        auto* joystick = object->get_component<TouchJoystick>();
-        const Transform* parent = object->transform().parent();
-        if (!joystick || !joystick->enabled() || !parent) continue;
-        const std::string& name = parent->game_object().name();
-        if (stick == Stick::move ? name == "Move" : name.find("Rotate") != std::string::npos) return joystick;
+StickRole role_of(Stick stick) {
+    return stick == Stick::move ? StickRole::move : StickRole::look;
+}
+
+// The names the devices write plus those of the scene's on-screen controls (shown or not: a car's
+// buttons appear only when it is entered), sorted.
+struct KnownNames {
+    std::vector<std::string> axes, buttons, keys;
+};
+
+void add_name(std::vector<std::string>& names, std::string_view name) {
+    if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) return;
+    names.emplace_back(name);
+}
+
+KnownNames known_names(const Scene& scene) {
+    KnownNames known;
+    for (std::string_view name : k_standard_axes)
+        add_name(known.axes, name);
+    for (std::string_view name : k_standard_buttons)
+        add_name(known.buttons, name);
+    for (std::string_view name : k_standard_keys)
+        add_name(known.keys, name);
+    for (const auto& object : scene.objects()) {
+        for (const auto& component : object->components()) {
+            if (const auto* stick = dynamic_cast<const TouchJoystick*>(component.get())) {
+                add_name(known.axes, stick->horizontal_axis);
+                add_name(known.axes, stick->vertical_axis);
+            } else if (const auto* button = dynamic_cast<const TouchButton*>(component.get())) {
+                add_name(button->is_key ? known.keys : known.buttons, button->button_name);
+            }
+        }
     }
-    return nullptr;
+    for (auto* names : {&known.axes, &known.buttons, &known.keys})
+        std::sort(names->begin(), names->end());
+    return known;
+}
+
+std::string listed(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+bool takes_pointers(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (const auto* target = dynamic_cast<const PointerTarget*>(component.get());
+            target && target->enabled())
+            return true;
+    }
+    return false;
+}
+
+bool is_within(const GameObject& object, const GameObject& ancestor) {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        if (&t->game_object() == &ancestor) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -181,7 +251,7 @@ InputScriptLoad parse_input_script(std::string_view text, std::string_view sourc
         previous = event.frame;
         events.push_back(std::move(event));
     }
-    out.script.emplace(std::move(events));
+    out.script.emplace(std::move(events), std::string(source_name));
     return out;
 }
 
@@ -200,53 +270,143 @@ InputScriptLoad load_input_script(const std::string& path) {
     return parse_input_script(text, path);
 }
 
+InputScript& InputScript::operator=(const InputScript& other) {
+    if (this != &other) *this = InputScript(other);
+    return *this;
+}
+
+InputScript::~InputScript() = default;
+
+std::string InputScript::check_names(const Scene& scene) const {
+    const KnownNames known = known_names(scene);
+    for (const InputScriptEvent& e : events_) {
+        const char* what = nullptr;
+        const std::vector<std::string>* names = nullptr;
+        switch (e.kind) {
+            case Kind::axis:
+                what = "axis";
+                names = &known.axes;
+                break;
+            case Kind::press:
+            case Kind::release:
+                what = "button";
+                names = &known.buttons;
+                break;
+            case Kind::key:
+            case Kind::key_up:
+                what = "key";
+                names = &known.keys;
+                break;
+            default:
+                continue;
+        }
+        if (std::find(names->begin(), names->end(), e.name) != names->end()) continue;
+        const std::string plural = what == std::string_view("axis") ? "axes" : std::string(what) + "s";
+        return source_ + ":" + std::to_string(e.line) + ": unknown " + what + " '" + e.name + "' (" + plural +
+               ": " + listed(*names) + ")";
+    }
+    return "";
+}
+
 void InputScript::start_at(const Engine& engine) {
     start_frame_ = static_cast<long>(engine.time().frame_count);
     next_ = 0;
+    taps_.clear();
 }
 
-void InputScript::apply_due(Engine& engine) {
+bool InputScript::apply_due(Engine& engine) {
+    if (!own_writer_)
+        own_writer_ = std::make_unique<EngineInputWriter>(engine, engine.find_system<UiSystem>());
+    own_writer_->begin_frame();
+    std::string error;
+    if (apply_due(engine, *own_writer_, error)) return true;
+    log(error);
+    return false;
+}
+
+bool InputScript::apply_due(Engine& engine, InputWriter& writer, std::string& error) {
     const long now = static_cast<long>(engine.time().frame_count) - start_frame_;
-    while (next_ < events_.size() && events_[next_].frame <= now)
-        apply(engine, events_[next_++]);
+    // Fingers of earlier taps come up first, so a tap on the same spot in the next frame is a new one.
+    for (std::size_t i = 0; i < taps_.size();) {
+        if (taps_[i].up_frame > now) {
+            ++i;
+            continue;
+        }
+        writer.pointer_up(taps_[i].pointer, taps_[i].position);
+        taps_.erase(taps_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    while (next_ < events_.size() && events_[next_].frame <= now) {
+        if (!apply(engine, writer, events_[next_], now, error)) return false;
+        ++next_;
+    }
+    return true;
 }
 
-void InputScript::apply(Engine& engine, const InputScriptEvent& e) {
-    Input& in = engine.input();
+void InputScript::tap(InputWriter& writer, Vec2 position, long now) {
+    // Pointer ids of their own, far above the mouse (0) and the fingers (1..10).
+    constexpr int k_first_pointer = 100, k_pointers = 10;
+    const int pointer = k_first_pointer + next_pointer_;
+    next_pointer_ = (next_pointer_ + 1) % k_pointers;
+    writer.pointer_down(pointer, position);
+    taps_.push_back(HeldTap{now + 1, pointer, position});
+}
+
+bool InputScript::apply(Engine& engine, InputWriter& writer, const InputScriptEvent& e, long now,
+                        std::string& error) {
     switch (e.kind) {
         case Kind::axis:
-            in.set_axis(e.name, e.value.x);
-            return;
+            writer.set_axis(e.name, e.value.x);
+            return true;
         case Kind::press:
-            in.press(e.name);
-            return;
+            writer.press(e.name);
+            return true;
         case Kind::release:
-            in.release(e.name);
-            return;
+            writer.release(e.name);
+            return true;
         case Kind::key:
-            in.press_key(e.name);
-            return;
+            writer.press_key(e.name);
+            return true;
         case Kind::key_up:
-            in.release_key(e.name);
-            return;
+            writer.release_key(e.name);
+            return true;
         case Kind::touch:
+            writer.hold_stick(role_of(e.stick), e.value);
+            return true;
         case Kind::lift:
+            writer.release_stick(role_of(e.stick));
+            return true;
+        case Kind::tap: {
+            // The reference layout stretched over the screen, as a person sees the same spot.
+            const Vec2 scale(static_cast<float>(screen_width()) / k_reference_width,
+                             static_cast<float>(screen_height()) / k_reference_height);
+            tap(writer, e.value * scale, now);
+            return true;
+        }
+        case Kind::click:
             break;
     }
-    const bool touch = e.kind == Kind::touch;
-    if (TouchJoystick* stick = find_stick(engine, e.stick)) {
-        if (touch)
-            stick->hold_from_device(e.value);
-        else
-            stick->release_from_device();
-        return;
+    const auto fail = [&](const std::string& why) {
+        error = source_ + ":" + std::to_string(e.line) + ": click '" + e.name + "': " + why;
+        return false;
+    };
+    GameObject* object = find_object_by_path(engine.scene(), e.name);
+    if (!object) return fail("no such object in scene '" + engine.scene().name() + "'");
+    if (!object->active_in_hierarchy()) return fail("not shown (it or a parent is switched off)");
+    if (!takes_pointers(*object)) return fail("not a button (nothing on it takes a tap)");
+    UiSystem* ui = engine.find_system<UiSystem>();
+    if (!ui) return fail("this run has no UI");
+    ui->collect();
+    const UiNode* node = nullptr;
+    for (const UiNode& n : ui->nodes()) {
+        if (n.object == object) node = &n;
     }
-    const bool move = e.stick == Stick::move;
-    const Vec2 v = touch ? e.value : Vec2(0.0f);
-    in.set_axis(move ? "Horizontal" : "Mouse X", v.x);
-    in.set_axis(move ? "Vertical" : "Mouse Y", v.y);
-    JoystickFlags& flags = joystick_flags();
-    (move ? flags.move_joystick_touch : flags.action_joystick_touch) = touch;
+    if (!node) return fail("not shown (on no canvas)");
+    const Vec2 centre = node->rect.center();
+    const GameObject* hit = ui->hit_test(centre);
+    if (!hit || !is_within(*hit, *object))
+        return fail(hit ? "covered by '" + object_path(*hit) + "'" : "its centre takes no tap");
+    tap(writer, centre, now);
+    return true;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_script.h"
 #include "platform/ui/joystick_flags.h"
+#include "platform/ui/touch_button.h"
 #include "platform/ui/touch_joystick.h"
 #include "temp_dir.h"
 #include "test_world.h"
@@ -69,6 +70,9 @@ TEST(InputScriptTest, ErrorsNameTheFileAndTheLine) {
         {"0 touch move 0 nan\n", "s.txt:1: stick deflection must be two numbers in [-1, 1]"},
         {"1.5x press Run\n", "s.txt:1: bad time '1.5x'"},
         {"0 press \"\"\n", "s.txt:1: empty name"},
+        {"0 tap 1281 10\n", "s.txt:1: tap position must be two numbers within 0..1280 and 0..720"},
+        {"0 tap 10\n", "s.txt:1: 'tap' takes a position"},
+        {"0 click\n", "s.txt:1: 'click' takes an object path"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -85,6 +89,46 @@ TEST(InputScriptTest, LoadRefusesMissingFilesWithTheirPath) {
     const std::string path = (dir.path() / "bad.txt").string();
     std::ofstream(path) << "0 press Run\nnonsense\n";
     EXPECT_EQ(platform::load_input_script(path).error.rfind(path + ":2:", 0), 0u);
+}
+
+TEST(InputScriptTest, NamesMustBeOnesTheDevicesOrTheScenesControlsWrite) {
+    TestWorld world;
+    // An on-screen "Fire" button, a crouch key button and a stick with axes of its own.
+    world.create("Fire").add_component<platform::TouchButton>().button_name = "Fire";
+    auto& crouch = world.create("Crouch").add_component<platform::TouchButton>();
+    crouch.button_name = "Z";
+    crouch.is_key = true;
+    auto& stick = world.create("Stick").add_component<platform::TouchJoystick>();
+    stick.horizontal_axis = "Steer";
+    stick.vertical_axis = "Throttle";
+    struct Case {
+        const char* text;
+        const char* error;  // "" when the names are all known
+    };
+    const Case cases[] = {
+        {"0 press Run\n1 release Jump\n2 key C\n3 key_up Escape\n4 axis \"Mouse Y\" 1\n", ""},
+        {"0 press Fire\n1 key Z\n2 axis Steer 1\n3 axis Throttle -1\n", ""},
+        {"0 press Run\n1 press run\n",
+         "s.txt:2: unknown button 'run' (buttons: Brake, Fire, Jump, Left, Race, Right, Run)"},
+        {"0 press Crouch\n", "s.txt:1: unknown button 'Crouch'"},
+        {"0 key c\n", "s.txt:1: unknown key 'c' (keys: C, Escape, Z)"},
+        {"0 key_up Space\n", "s.txt:1: unknown key 'Space'"},
+        {"0 axis Horizontl 1\n",
+         "s.txt:1: unknown axis 'Horizontl' (axes: Horizontal, Mouse X, Mouse Y, Steer, "
+         "Throttle, Vertical)"},
+        {"0 release Z\n", "s.txt:1: unknown button 'Z'"},  // a key, not a button
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::InputScriptLoad load = platform::parse_input_script(c.text, "s.txt");
+        ASSERT_TRUE(load) << load.error;
+        const std::string error = load.script->check_names(world.scene());
+        if (*c.error == '\0') {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        }
+    }
 }
 
 TEST(InputScriptTest, EventsApplyBeforeTheirFrameAndStickTouchesDriveTheStick) {

@@ -28,11 +28,12 @@ std::vector<std::filesystem::path> json_files(const std::filesystem::path& folde
 }
 
 // These carry the player's game components, which this engine-only registry cannot know; the
-// player's tests load them, with every other shipped prefab, through the game's registry.
+// player's tests load them, with every other shipped prefab, through the game's registry; the pick-up
+// yard scene holds the player and is started by the app's run test.
 bool carries_game_components(const std::filesystem::path& file) {
     const std::string stem = file.stem().string();
-    for (const char* name :
-         {"player", "camera_rig", "touch_controls", "player_hud", "player_gun_effects", "spawned_player"}) {
+    for (const char* name : {"player", "camera_rig", "touch_controls", "player_hud", "player_gun_effects",
+                             "spawned_player", "pickup_yard"}) {
         if (stem == name) return true;
     }
     return false;
@@ -57,6 +58,7 @@ TEST(ShippedFiles, EverySceneAndPrefabFileLoads) {
     const auto scenes = json_files(platform::asset_path("scenes"));
     EXPECT_FALSE(prefabs.empty()) << "no prefabs under " << platform::asset_folder();
     for (const auto& file : scenes) {
+        if (carries_game_components(file)) continue;
         SCOPED_TRACE(file.string());
         EXPECT_EQ(loader.check_file(file), "");
         const auto load = loader.load_file(world.scene(), file);

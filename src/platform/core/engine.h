@@ -27,7 +27,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_load_operation.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
 
 namespace platform {
 
@@ -99,7 +98,6 @@ public:
     }
     void notify_layer_changed(GameObject& object);
 
-    Input& input() { return input_; }
     LayerTable& layers() { return layers_; }
     const LayerTable& layers() const { return layers_; }
 
@@ -168,7 +166,6 @@ private:
     std::shared_ptr<SceneLoadOperation> async_load_;
     std::vector<EngineSystem*> systems_;
     LayerTable layers_;
-    Input input_;
 
     std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
     std::vector<Behaviour*> start_queue_;

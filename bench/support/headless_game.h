@@ -9,7 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/humanoid/humanoid_pose_system.h"
 #include "platform/input/input.h"
-#include "platform/input/input_script.h"
+#include "platform/input_script/input_script.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/ui_system.h"

@@ -1,7 +1,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
-#include "platform/input/input_writer.h"
+#include "platform/input_script/input_writer.h"
 #include "platform/ui/joystick_flags.h"
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui_system.h"

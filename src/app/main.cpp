@@ -27,6 +27,8 @@
 #include "platform/scene_file/asset_folder.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/data_folder_lock.h"
+#include "platform/storage/storage_writer.h"
 #include "platform/ui/ui_system.h"
 #include "player/player_spawn.h"
 #include "player/player_yard_scene.h"
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
         std::vector<std::string_view> words(line->subcommand.begin() + 1, line->subcommand.end());
         return save::run_save_command(words, std::cout, std::cerr);
     }
+    // One running copy owns the data folder; a second one says so and runs read-only.
+    platform::lock_data_folder();
 
     platform::Engine engine;
     // Systems are destroyed before the engine (declared after it).
@@ -134,6 +138,8 @@ int main(int argc, char** argv) {
                                   ? app::run_headless(engine, line->frames, script ? &*script : nullptr)
                                   : app::run_window(engine, ui, *line);
     int status = status_of_run;
+    // Every write handed to the storage writer reaches the disk before the process ends.
+    platform::flush_storage();
     if (!line->dump.empty()) {
         std::string dump_error;
         if (!app::write_state_dump(engine, line->dump, dump_error)) {

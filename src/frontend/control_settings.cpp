@@ -39,8 +39,8 @@ void read_number(const json& doc, const char* name, double low, double high, flo
     const double v = it->get<double>();
     if (v < low || v > high) {
         const double used = v < low ? low : high;
-        fixes.push_back("\"" + std::string(name) + "\" is " + it->dump() + ", outside " + shown_range(low, high) +
-                        "; using " + json(used).dump());
+        fixes.push_back("\"" + std::string(name) + "\" is " + it->dump() + ", outside " +
+                        shown_range(low, high) + "; using " + json(used).dump());
         out = static_cast<float>(used);
         return;
     }
@@ -112,8 +112,8 @@ bool parse_control_settings(std::string_view text, ControlSettings& out, std::st
         }
     }
     ControlSettings s;
-    read_number(doc, "look_sensitivity", k_min_look_sensitivity, k_max_look_sensitivity, s.input.look_sensitivity,
-                fixes);
+    read_number(doc, "look_sensitivity", k_min_look_sensitivity, k_max_look_sensitivity,
+                s.input.look_sensitivity, fixes);
     read_number(doc, "touch_scale", k_min_touch_scale, k_max_touch_scale, s.input.touch_scale, fixes);
     if (const auto v = doc.find("invert_y"); v != doc.end()) {
         if (v->is_boolean()) {

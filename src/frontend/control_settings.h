@@ -41,8 +41,8 @@ std::filesystem::path control_settings_path();
 struct SettingsLoad {
     enum class Status { loaded, missing, bad };
     Status status = Status::missing;
-    ControlSettings settings;  // defaults unless loaded
-    std::string problem;       // for bad files
+    ControlSettings settings;        // defaults unless loaded
+    std::string problem;             // for bad files
     std::vector<std::string> fixes;  // values clamped or dropped from a loaded file, each logged
 };
 

@@ -46,12 +46,11 @@ std::optional<std::filesystem::path> path_or_log(std::string_view name, std::str
     std::optional<std::filesystem::path> path = save_file_path(name);
     if (!path && refused_names().emplace(name).second) {
         const bool too_long = platform::is_safe_file_name(name);
-        platform::log_warning("save: " + std::string(operation) + " skipped for " +
-                              platform::quoted_for_log(name, 64) + ": " +
-                              (too_long ? "the name is longer than " + std::to_string(max_save_name_bytes) +
-                                              " bytes"
-                                        : std::string("not a single safe file name")) +
-                              "; its values stay in memory");
+        platform::log_warning(
+            "save: " + std::string(operation) + " skipped for " + platform::quoted_for_log(name, 64) + ": " +
+            (too_long ? "the name is longer than " + std::to_string(max_save_name_bytes) + " bytes"
+                      : std::string("not a single safe file name")) +
+            "; its values stay in memory");
     }
     return path;
 }

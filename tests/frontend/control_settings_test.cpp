@@ -126,13 +126,16 @@ TEST(ControlSettingsFile, ASingleBadValueIsClampedOrDroppedAndTheRestKept) {
         float touch_scale;
     };
     const Case cases[] = {
-        {"sensitivity above the range", R"("look_sensitivity": 500)", "outside [0.05, 20]; using 20", 20.0f, 1.0f},
+        {"sensitivity above the range", R"("look_sensitivity": 500)", "outside [0.05, 20]; using 20", 20.0f,
+         1.0f},
         {"sensitivity below the range", R"("look_sensitivity": 0.049)", "using 0.05", 0.05f, 1.0f},
         {"touch scale of zero", R"("touch_scale": 0)", "\"touch_scale\" is 0, outside [0.5, 2]", 1.0f, 0.5f},
-        {"sensitivity as text", R"("look_sensitivity": "fast")", "not a number; using the default", 1.0f, 1.0f},
+        {"sensitivity as text", R"("look_sensitivity": "fast")", "not a number; using the default", 1.0f,
+         1.0f},
         {"an unknown field", R"("mouse_speed": 3)", "unknown field \"mouse_speed\"", 1.0f, 1.0f},
         {"an unknown action", R"("bindings": {"fly": ["G"]})", "unknown action \"fly\"", 1.0f, 1.0f},
-        {"an unknown key", R"("bindings": {"jump": ["Hyperspace"]})", "unknown key \"Hyperspace\"", 1.0f, 1.0f},
+        {"an unknown key", R"("bindings": {"jump": ["Hyperspace"]})", "unknown key \"Hyperspace\"", 1.0f,
+         1.0f},
         {"one key on two actions", R"("bindings": {"jump": ["C"]})", "bound to both", 1.0f, 1.0f},
         {"keys not in a list", R"("bindings": {"jump": "Space"})", "not a list", 1.0f, 1.0f},
     };

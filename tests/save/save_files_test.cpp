@@ -77,7 +77,8 @@ TEST_F(SaveFiles, OrdinaryNamesMapToTheirPathAndOthersGetNoFile) {
         EXPECT_FALSE(save::write_mission_file(name, serialized_data{true}));
         EXPECT_EQ(save::read_weapon_file(name).status, save::LoadStatus::missing);
         EXPECT_EQ(save::read_mission_file(name).status, save::LoadStatus::missing);
-        EXPECT_EQ(log.count_containing("not a single safe file name"), 1) << "said once per run, not per call";
+        EXPECT_EQ(log.count_containing("not a single safe file name"), 1)
+            << "said once per run, not per call";
         for (const std::string& line : log.lines())
             EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     }

@@ -7,7 +7,7 @@
 namespace test_support {
 
 struct ChildLimits {
-    bool as_nobody = false;    // drop to uid/gid 65534 (needs root; see can_drop_to_nobody)
+    bool as_nobody = false;     // drop to uid/gid 65534 (needs root; see can_drop_to_nobody)
     int free_descriptors = -1;  // when >= 0: lower the open-file limit to the lowest free one + this
 };
 

@@ -74,7 +74,9 @@ public:
         if (const Value* current = find(key, Type::integer);
             current != nullptr && current->int_value == value)
             return;
-        if (database_) submit(StorageJob::Kind::preference_int, key, [value](StorageJob& job) { job.int_value = value; });
+        if (database_)
+            submit(StorageJob::Kind::preference_int, key,
+                   [value](StorageJob& job) { job.int_value = value; });
         Value& slot = slot_for(key);
         slot.type = Type::integer;
         slot.int_value = value;
@@ -89,7 +91,9 @@ public:
             std::bit_cast<std::uint32_t>(current->float_value) == std::bit_cast<std::uint32_t>(value)) {
             return;
         }
-        if (database_) submit(StorageJob::Kind::preference_float, key, [value](StorageJob& job) { job.float_value = value; });
+        if (database_)
+            submit(StorageJob::Kind::preference_float, key,
+                   [value](StorageJob& job) { job.float_value = value; });
         Value& slot = slot_for(key);
         slot.type = Type::real;
         slot.int_value = 0;
@@ -101,7 +105,9 @@ public:
         if (const Value* current = find(key, Type::text);
             current != nullptr && current->string_value == value)
             return;
-        if (database_) submit(StorageJob::Kind::preference_string, key, [value](StorageJob& job) { job.text.assign(value); });
+        if (database_)
+            submit(StorageJob::Kind::preference_string, key,
+                   [value](StorageJob& job) { job.text.assign(value); });
         Value& slot = slot_for(key);
         // `value` may view this very slot's string; assign copes with that, so it comes before the rest.
         slot.string_value.assign(value);
@@ -192,8 +198,8 @@ PreferenceStore& preferences() {
     static_cast<void>(writer_made_first);
     std::unique_ptr<PreferenceStore>& store = process_store();
     if (!store) {
-        const PreferenceStore::Access access =
-            data_folder_read_only() ? PreferenceStore::Access::read_only : PreferenceStore::Access::read_write;
+        const PreferenceStore::Access access = data_folder_read_only() ? PreferenceStore::Access::read_only
+                                                                       : PreferenceStore::Access::read_write;
         store = PreferenceStore::open(data_folder() / "preferences.sqlite3", access);
     }
     return *store;

@@ -54,7 +54,9 @@ bool execute(const StorageJob& job, std::string& failure) {
 
 class Writer {
 public:
-    Writer() { ::pthread_atfork(&Writer::before_fork, &Writer::after_fork_parent, &Writer::after_fork_child); }
+    Writer() {
+        ::pthread_atfork(&Writer::before_fork, &Writer::after_fork_parent, &Writer::after_fork_child);
+    }
 
     ~Writer() {
         {

@@ -23,9 +23,9 @@ struct StorageJob {
     std::string key;                                 // the preference key
     std::int32_t int_value = 0;
     float float_value = 0.0f;
-    std::string text;                   // preference_string
-    std::filesystem::path path;         // file
-    std::vector<std::uint8_t> bytes;    // file
+    std::string text;                     // preference_string
+    std::filesystem::path path;           // file
+    std::vector<std::uint8_t> bytes;      // file
     bool earlier_attempt_failed = false;  // set by the writer
 };
 

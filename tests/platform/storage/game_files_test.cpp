@@ -90,14 +90,10 @@ TEST_F(GameFilesTest, WhatSitsAtTheOldTemporaryNameIsNeitherFollowedNorTouched) 
 
 TEST(AtomicWriteTemporary, OnlyTheWritersOwnNamesCount) {
     const std::pair<const char*, bool> cases[] = {
-        {"Pistol.dat.tmp-4242-0", true},
-        {"settings.json.tmp-1-17", true},
-        {"Pistol.dat.tmp", false},
-        {"Pistol.dat.tmp-4242", false},
-        {"Pistol.dat.tmp-4242-", false},
-        {"Pistol.dat.tmp--1", false},
-        {"Pistol.dat.tmp-42x-1", false},
-        {".tmp-1-2", false},
+        {"Pistol.dat.tmp-4242-0", true}, {"settings.json.tmp-1-17", true},
+        {"Pistol.dat.tmp", false},       {"Pistol.dat.tmp-4242", false},
+        {"Pistol.dat.tmp-4242-", false}, {"Pistol.dat.tmp--1", false},
+        {"Pistol.dat.tmp-42x-1", false}, {".tmp-1-2", false},
         {"Pistol.dat", false},
     };
     for (const auto& [name, temporary] : cases)

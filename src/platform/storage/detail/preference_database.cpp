@@ -339,8 +339,9 @@ std::optional<OpenFailure> read_rows(const std::filesystem::path& file, const ch
     sqlite3_busy_timeout(connection.db, busy_timeout_ms);
     sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     std::string tables;
-    if (auto failure = query_text(connection.db, "SELECT count(*) FROM sqlite_schema WHERE name = 'preference'",
-                                  "reading the schema", tables)) {
+    if (auto failure =
+            query_text(connection.db, "SELECT count(*) FROM sqlite_schema WHERE name = 'preference'",
+                       "reading the schema", tables)) {
         return failure;
     }
     if (tables == "0") return std::nullopt;
@@ -380,7 +381,8 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::open(const std::filesyst
         rows.resize(first_row);
         skipped = SkippedRows{};
         const std::string shown = quoted_for_log(file.string(), 1024);
-        const std::string head = "preferences: " + shown + " cannot be used (" + one_line(failure->problem) + ")";
+        const std::string head =
+            "preferences: " + shown + " cannot be used (" + one_line(failure->problem) + ")";
         const bool bad_contents = is_fault_of_the_file(failure->code) || is_not_a_file(file);
         if (!path_exists(file) && !bad_contents) {
             log_warning(head + "; " + memory_only);
@@ -470,8 +472,7 @@ bool PreferenceDatabase::write_float(std::string_view key, float value, std::str
     return run(upsert_, key, "write", failure);
 }
 
-bool PreferenceDatabase::write_string(std::string_view key, std::string_view value,
-                                      std::string& failure) {
+bool PreferenceDatabase::write_string(std::string_view key, std::string_view value, std::string& failure) {
     if (bind_key(upsert_, key) != SQLITE_OK || sqlite3_bind_int(upsert_, 2, stored_text) != SQLITE_OK ||
         sqlite3_bind_text64(upsert_, 3, text_of(value), value.size(), SQLITE_STATIC, SQLITE_UTF8) !=
             SQLITE_OK) {

@@ -66,7 +66,9 @@ SimulatedAdSettingsLoad load_simulated_ad_settings(const std::filesystem::path& 
         case FileRead::Status::too_large:
             return failure(file, "larger than 64 KiB");
         case FileRead::Status::error:
-            return failure(file, "cannot be read");
+        case FileRead::Status::unreadable:
+            return failure(
+                file, "cannot be read" + (read.problem.empty() ? std::string() : " (" + read.problem + ")"));
     }
 
     const nlohmann::json root = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr,

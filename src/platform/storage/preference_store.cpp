@@ -174,6 +174,9 @@ private:
 };
 
 std::unique_ptr<PreferenceStore>& process_store() {
+    // The writer is made first, so that at exit it outlives the store's last flush.
+    static const bool writer_made_first = flush_storage();
+    static_cast<void>(writer_made_first);
     static std::unique_ptr<PreferenceStore> store;
     return store;
 }
@@ -193,9 +196,6 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
 }
 
 PreferenceStore& preferences() {
-    // The writer is made before the store, so that at exit it outlives the store's last flush.
-    static const bool writer_made_first = flush_storage();
-    static_cast<void>(writer_made_first);
     std::unique_ptr<PreferenceStore>& store = process_store();
     if (!store) {
         const PreferenceStore::Access access = data_folder_read_only() ? PreferenceStore::Access::read_only

@@ -1,5 +1,8 @@
 #include "child_process.h"
 
+#include "log_capture.h"
+#include "platform/log/log.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,10 +25,16 @@ bool can_drop_to_nobody() {
     return ::geteuid() == 0;
 }
 
-int run_in_child(const ChildLimits& limits, const std::function<int()>& body) {
+int run_in_child(const ChildLimits& limits, const std::function<int()>& body,
+                 const std::function<void()>& warm_up) {
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
+        {
+            LogCapture capture;
+            platform::log("warm-up");
+        }
+        if (warm_up) warm_up();
         if (limits.as_nobody && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(120);
         if (limits.free_descriptors >= 0) {
             // Descriptors above the limit stay open; new ones are numbered from the lowest free one.

@@ -329,22 +329,30 @@ TEST_F(PreferenceRecoveryTest, AnUnreadableStoreIsLeftAloneAndIsBackInTheNextRun
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.limits.as_nobody && !test_support::can_drop_to_nobody()) continue;
-        const int status = test_support::run_in_child(c.limits, [&] {
-            test_support::LogCapture log;
-            auto store = PreferenceStore::open(file());
-            for (const std::string& line : log.lines())
-                std::fprintf(stderr, "child: %s\n", line.c_str());
-            if (log.lines().size() != 1) return 1;
-            const bool shown = log.lines()[0].find("the stored values are shown") != std::string::npos;
-            if (!shown && log.lines()[0].find("cannot be read") == std::string::npos) return 2;
-            if (shown && !c.values_may_show) return 3;
-            if (store->get_int("") != (shown ? 150 : 0)) return 4;
-            store->set_int("", 80000);
-            store->set_int("health", 0);
-            if (store->get_int("") != 80000) return 5;
-            platform::flush_storage();
-            return log.lines().size() == 1 ? 0 : 6;
-        });
+        const int status = test_support::run_in_child(
+            c.limits,
+            [&] {
+                test_support::LogCapture log;
+                auto store = PreferenceStore::open(file());
+                for (const std::string& line : log.lines())
+                    std::fprintf(stderr, "child: %s\n", line.c_str());
+                if (log.lines().size() != 1) return 1;
+                const bool shown = log.lines()[0].find("the stored values are shown") != std::string::npos;
+                if (!shown && log.lines()[0].find("cannot be read") == std::string::npos) return 2;
+                if (shown && !c.values_may_show) return 3;
+                if (store->get_int("") != (shown ? 150 : 0)) return 4;
+                store->set_int("", 80000);
+                store->set_int("health", 0);
+                if (store->get_int("") != 80000) return 5;
+                platform::flush_storage();
+                return log.lines().size() == 1 ? 0 : 6;
+            },
+            [&] {
+                test_support::TempDir scratch;
+                auto other = PreferenceStore::open(scratch.path() / "warm-up.sqlite3");
+                other->set_int("", other->get_int("") + 1);
+                static_cast<void>(other->write_count());
+            });
         EXPECT_EQ(status, 0);
         EXPECT_TRUE(read_all(file()) == before) << "the store file changed";
         EXPECT_FALSE(fs::exists(aside(1)));

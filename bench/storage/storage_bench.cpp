@@ -3,6 +3,7 @@
 // an atomic game-file write, and what a frame waits for when it saves while the disk is busy.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -148,17 +149,39 @@ double percentile(std::vector<double> values, double fraction) {
     return values[index];
 }
 
-// One frame's saving, as a purchase does it: a changed balance and a weapon-file write. Arg 0: as the
-// game does it (handed to the writer thread). Arg 1: the same work done on the frame (the write and the
-// commit waited for), the way it was before the writer thread. Frames are 16 ms apart, so the writer
-// keeps up as it would in play; the time counted is only the frame's own calls. Arg 2 (0/1): disk
-// load off/on.
+// Another program holds the store's write lock for the whole run.
+class StoreLock {
+public:
+    explicit StoreLock(const std::filesystem::path& file) {
+        if (sqlite3_open(file.c_str(), &db_) == SQLITE_OK)
+            sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~StoreLock() {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// One frame's saving, as a purchase does it: a changed balance and a weapon-file write. First arg 0:
+// as the game does it (handed to the writer thread); 1: the same work done on the frame (the write and
+// the commit waited for), the way it was before the writer thread. Frames are 16 ms apart, so the
+// writer keeps up as it would in play; the time counted is only the frame's own calls. Second arg: 0
+// quiet, 1 another program keeps the disk busy, 2 another program holds the store's write lock.
 void frame_wait_on_storage(benchmark::State& state) {
     const bool on_the_frame = state.range(0) == 1;
     std::optional<DiskLoad> load;
     if (state.range(1) == 1) load.emplace();
     ScratchFolder folder;
     platform::set_data_folder(folder.path());
+    platform::preferences().set_int("", -1);
+    platform::flush_storage();
+    std::optional<StoreLock> lock;
+    if (state.range(1) == 2) lock.emplace(folder.path() / "preferences.sqlite3");
     std::vector<double> waits_us;
     std::int32_t round = 0;
     for (auto _ : state) {
@@ -178,6 +201,7 @@ void frame_wait_on_storage(benchmark::State& state) {
         state.SetIterationTime(waited / 1e6);
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    lock.reset();
     platform::flush_storage();
     platform::set_data_folder({});
     state.counters["p50_us"] = percentile(waits_us, 0.50);
@@ -185,7 +209,7 @@ void frame_wait_on_storage(benchmark::State& state) {
     state.counters["max_us"] = percentile(waits_us, 1.0);
 }
 BENCHMARK(frame_wait_on_storage)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Iterations(400)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

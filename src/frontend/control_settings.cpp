@@ -190,7 +190,8 @@ SettingsLoad load_control_settings(const std::filesystem::path& path) {
     result.status = SettingsLoad::Status::bad;
     std::filesystem::path aside = path;
     aside += ".bad";
-    const bool kept = platform::rename_file(path, aside);
+    // A read-only run (another copy owns the folder) moves nothing; the owner deals with the file.
+    const bool kept = !platform::data_folder_read_only() && platform::rename_file(path, aside);
     platform::log("settings: " + platform::quoted_for_log(path.string()) + " is bad (" + result.problem +
                   "); using the defaults" +
                   (kept ? ", the file is kept as " + platform::quoted_for_log(aside.filename().string())

@@ -33,6 +33,8 @@
 #include "platform/scene_file/asset_folder.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/data_folder_lock.h"
+#include "platform/storage/storage_writer.h"
 #include "platform/ui/ui_system.h"
 #include "player/player_spawn.h"
 #include "player/player_yard_scene.h"
@@ -109,6 +111,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // One running copy owns the data folder it plays from (a replay's copy, once chosen); a second one
+    // says so and runs read-only.
+    platform::lock_data_folder();
 
     platform::Engine engine;
     // Systems are destroyed before the engine (declared after it).
@@ -194,6 +200,8 @@ int main(int argc, char** argv) {
     } else {
         status = app::run_window(engine, ui, *line, driver, header);
     }
+    // Every write handed to the storage writer reaches the disk before the process ends.
+    platform::flush_storage();
     if (!line->dump.empty()) {
         std::string dump_error;
         if (!app::write_state_dump(engine, line->dump, dump_error)) {

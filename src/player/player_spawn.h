@@ -36,7 +36,7 @@ inline constexpr float k_camera_distance = 3.2f;
 // leaving nothing of the player in the scene.
 SpawnedPlayer spawn_player(platform::Scene& scene, platform::Vec3 position, platform::Quat rotation);
 
-// The components the player's prefabs may name: the engine's, the player's, the missions' and the
+// The components the game's prefabs may name: the engine's, the player's, the missions', the AI's and the
 // scene utilities'. Built once, on first use.
 const platform::ComponentRegistry& player_prefab_components();
 

@@ -1,0 +1,78 @@
+// The five character prefabs as the brain needs them: kind matching tag, guns as the kinds require,
+// gun models named like their animator bools, striking points on the bones.
+
+#include <gtest/gtest.h>
+
+#include "ai/ai_components.h"
+#include "ai/ai_fixture.h"
+#include "platform/animation/controller_registry.h"
+#include "platform/humanoid/humanoid.h"
+#include "platform/scene_file/component_registry.h"
+#include "platform/scene_file/scene_file.h"
+
+namespace {
+
+using ai::AI_Types;
+
+class AiPrefabTest : public ai_test::AiTest {};
+
+TEST_F(AiPrefabTest, EachCharacterPrefabHoldsABrainFitForItsKind) {
+    world.engine().layers().set_name(ai_test::k_enemy_layer, "Enemy");
+    platform::register_animator_controller(ai_test::ai_controller());
+    platform::ComponentRegistry registry;
+    platform::register_platform_components(registry);
+    ai::register_ai_components(registry);
+    platform::SceneFileLoader loader(registry);
+    struct Case {
+        const char* prefab;
+        const char* tag;
+        AI_Types kind;
+        bool needs_small, needs_big;
+    };
+    const Case cases[] = {
+        {"pedestrian", "Enemy_Civilian", AI_Types::Civilian_AI, false, false},
+        {"police_man", "Enemy_Police", AI_Types::Police_AI, true, false},
+        {"army_man", "Enemy_Army", AI_Types::Army_AI, false, true},
+        {"gangster", "Enemy_Gangster", AI_Types::Gangster_AI, true, false},
+        {"thug", "Enemy_Gangster", AI_Types::Thugs_AI, false, true},
+    };
+    const platform::AnimatorController& controller = *ai_test::ai_controller();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        const platform::SceneFileLoad load = loader.load_prefab(world.scene(), c.prefab);
+        ASSERT_TRUE(load) << load.error;
+        platform::GameObject& root = *load.roots.front();
+        EXPECT_EQ(root.tag(), c.tag);
+        EXPECT_EQ(root.layer(), ai_test::k_enemy_layer);
+        auto* brain = root.get_component<ai::EnemySubscribe>();
+        ASSERT_NE(brain, nullptr);
+        ASSERT_NE(root.get_component<ai::Generic_Health_System>(), nullptr);
+        EXPECT_EQ(brain->types_of_ai, c.kind);
+        EXPECT_TRUE(brain->Enemy_Layer & (platform::LayerMask{1} << ai_test::k_enemy_layer));
+        bool small = false, big = false;
+        for (const ai::ShootingAI& gun : brain->ai_shooting) {
+            small |= gun.small_gun;
+            big |= gun.big_gun;
+            ASSERT_NE(gun.Gun_object.get(), nullptr);
+            EXPECT_FALSE(gun.Gun_object->active_self());
+            EXPECT_GE(controller.find_parameter(gun.Gun_object->name()), 0) << gun.Gun_object->name();
+            EXPECT_NE(gun.muzzle_effect_place.get(), nullptr);
+            EXPECT_GT(gun.gun_bullets, 0);
+        }
+        EXPECT_TRUE(small || !c.needs_small);
+        EXPECT_TRUE(big || !c.needs_big);
+        const auto* humanoid = root.get_component<platform::Humanoid>();
+        ASSERT_NE(humanoid, nullptr);
+        EXPECT_EQ(brain->Left_hand.get(), humanoid->bone(platform::HumanBone::left_hand));
+        EXPECT_EQ(brain->Right_foot.get(), humanoid->bone(platform::HumanBone::right_foot));
+        EXPECT_FALSE(brain->walksound_1.empty());
+        world.step();
+        // Started up and waiting in the pool, its spine found for the gunfire.
+        EXPECT_FALSE(root.active_self());
+        EXPECT_TRUE(brain->start_method_has_passed);
+        EXPECT_EQ(brain->enemy_spine.get(), humanoid->bone(platform::HumanBone::spine));
+    }
+    platform::unregister_animator_controller("ai");
+}
+
+}  // namespace

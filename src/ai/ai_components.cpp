@@ -5,6 +5,7 @@
 #include "ai/enemy_handler_script.h"
 #include "ai/enemy_subscribe.h"
 #include "ai/generic_health_system.h"
+#include "ai/hit_reaction_end_behavior.h"
 #include "ai/jude_collider_active_enemies_gameobjects.h"
 #include "platform/scene_file/component_registry.h"
 
@@ -17,6 +18,7 @@ void register_ai_components(platform::ComponentRegistry& registry) {
     registry.add<AllSameNearObjectFindOut>();
     registry.add<Jude_collider_active_enemies_gameobjects>();
     registry.add<EnemyHandlerScript>();
+    register_hit_reaction_end_behavior();
 }
 
 }  // namespace ai

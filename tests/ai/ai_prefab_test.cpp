@@ -5,6 +5,7 @@
 
 #include "ai/ai_components.h"
 #include "ai/ai_fixture.h"
+#include "ai/hit_reaction_end_behavior.h"
 #include "platform/animation/controller_registry.h"
 #include "platform/humanoid/humanoid.h"
 #include "platform/scene_file/component_registry.h"
@@ -73,6 +74,64 @@ TEST_F(AiPrefabTest, EachCharacterPrefabHoldsABrainFitForItsKind) {
         EXPECT_EQ(brain->enemy_spine.get(), humanoid->bone(platform::HumanBone::spine));
     }
     platform::unregister_animator_controller("ai");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AiAnimatorController, HoldsEveryParameterAndStateTheCharactersUse) {
+    const auto controller = ai_test::ai_controller();
+    ASSERT_NE(controller, nullptr);
+    for (const char* name :
+         {"Forward",        "Turn",         "Jump",         "JumpLeg",        "OnGround",
+          "Melee_attack",   "Melee_Combo1", "Melee_Combo2", "Melee_Combo3",   "Melee_Combo4",
+          "has_short_guns", "has_big_guns", "Reloading",    "Have_Bullets",   "Sit_Idle_In_Car",
+          "out_car",        "hit_impact",   "Death",        "GetUpFromBelly", "GetUpFromBack",
+          "Health",         "small_gun",    "big_gun"}) {
+        EXPECT_GE(controller->find_parameter(name), 0) << name;
+    }
+    const platform::AnimatorLayerDef& base = controller->layers.front();
+    for (const char* name : {"Grounded",
+                             "Down_Back_KO",
+                             "Hit_Front_Weak",
+                             "Hit_High_Front_Right_Medium",
+                             "Hit_Hight_Left_Weak",
+                             "Hit_Front_Medium",
+                             "Hit_Front_MidFront_Medium",
+                             "Hit_Hight_Right_Weak",
+                             "Hit_MidLeft_Weak",
+                             "Hit_MidLeft_Stagger",
+                             "Hit_HighUpper_Weak",
+                             "Hit_Mid_Kick_Right_Weak",
+                             "Low_KO_Right",
+                             "Back_Force_KO",
+                             "UpperKO_Flip",
+                             "Sit_Idle_In_Car",
+                             "Melee_Combo1",
+                             "Melee_Combo2",
+                             "Melee_Combo3",
+                             "Melee_Combo4",
+                             "Get_Up_Back",
+                             "Get_Up_Belly"}) {
+        EXPECT_GE(base.find_state(name), 0) << name;
+    }
+}
+
+class AiAnimatorTest : public ai_test::AiTest {};
+
+TEST_F(AiAnimatorTest, ASurvivedGunshotPlaysOneReactionAndLetsGoOfTheBool) {
+    ai::register_hit_reaction_end_behavior();
+    ai::EnemySubscribe& b = character({AI_Types::Civilian_AI, "Enemy_Civilian", platform::Vec3(0.0f), true});
+    // Rebound so the state behaviours registered above are attached.
+    b.m_Animator->set_controller(ai_test::ai_controller());
+    world.step();
+    b.m_Animator->set_bool("hit_impact", true);
+    world.step(2);
+    EXPECT_TRUE(b.m_Animator->current_state(0).is_name("Hit_Front_Weak"));
+    world.run_for(0.8f);
+    EXPECT_TRUE(b.m_Animator->current_state(0).is_name("Grounded"));
+    EXPECT_FALSE(b.m_Animator->get_bool("hit_impact"));
 }
 
 }  // namespace

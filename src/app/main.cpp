@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/crowd_yard/crowd_yard_scene.h"
 #include "app/command_line.h"
 #include "app/demo_scene.h"
 #include "app/headless_run.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         player::place_weapon_pickups(scene, start.position, start.forward());
     });
     player::register_player_yard(engine);
+    ai::register_crowd_yard(engine);
     const std::string scene = line->scene.empty() ? app::default_scene(engine) : line->scene;
     if (!engine.has_scene(scene)) {
         std::fprintf(stderr, "borough: no scene named '%s'; scenes:", scene.c_str());

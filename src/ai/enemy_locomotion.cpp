@@ -41,6 +41,8 @@ void EnemySubscribe::Move(Vec3 move, bool crouch, bool jump) {
     } else {
         HandleAirborneMovement();
     }
+    // Both capsule steps ask the same question of the same world: cast once per step.
+    headroom_checked_ = false;
     ScaleCapsuleForCrouching(crouch);
     PreventStandingInLowHeadroom();
     UpdateAnimator(move);
@@ -93,15 +95,19 @@ void EnemySubscribe::HandleAirborneMovement() {
         body->velocity().y < 0.0f ? m_OrigGroundCheckDistance : k_rising_ground_probe;
 }
 
-bool EnemySubscribe::headroom_blocked() const {
+bool EnemySubscribe::headroom_blocked() {
+    if (headroom_checked_) return headroom_blocked_;
+    headroom_checked_ = true;
+    headroom_blocked_ = false;
     const platform::RigidBody* body = m_Rigidbody.get();
     const platform::CapsuleCollider* capsule = m_Capsule.get();
     if (!body || !capsule) return false;
     const float radius = capsule->radius() * k_Half;
     const Vec3 origin = body->transform().position() + platform::k_up * radius;
     platform::RaycastHit hit;
-    return platform::sphere_cast(origin, radius, platform::k_up, m_CapsuleHeight - radius, hit,
-                                 platform::k_all_layers, platform::QueryTriggers::ignore);
+    headroom_blocked_ = platform::sphere_cast(origin, radius, platform::k_up, m_CapsuleHeight - radius, hit,
+                                              platform::k_all_layers, platform::QueryTriggers::ignore);
+    return headroom_blocked_;
 }
 
 void EnemySubscribe::ScaleCapsuleForCrouching(bool crouch) {

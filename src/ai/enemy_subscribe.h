@@ -219,7 +219,10 @@ private:
     bool tick_fight();  // false when the character switched itself off
     void tick_flee();
     float camera_distance(const platform::Camera* camera);
-    bool headroom_blocked() const;
+    bool headroom_blocked();  // the upward sphere cast, once per Move
+
+    bool headroom_checked_ = false;
+    bool headroom_blocked_ = false;
 };
 
 }  // namespace ai

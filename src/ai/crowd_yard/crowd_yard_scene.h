@@ -18,9 +18,10 @@ inline constexpr const char* k_crowd_yard = "crowd_yard";
 inline constexpr const char* k_crowd_yard_alarm = "crowd_yard_alarm";
 
 struct CrowdYardOptions {
-    int characters_per_kind = 2;   // of civilian, police, army, gangster, thug
-    float ring_half_size = 12.0f;  // m from the block centre to the ring path; nodes every 4 m
-    bool with_player = true;
+    int characters = 10;                // civilian, police, army, gangster, thug, civilian, ... in turn
+    float ring_half_size = 12.0f;       // m from the block centre to the ring path; nodes every 4 m
+    int blocks = 1;                     // blocks in a row along +x, the characters dealt round them in turn
+    bool with_player = true;            // else a plain main camera where the player would stand
     float alarm_after_seconds = -1.0f;  // >= 0: the character nearest the player is struck by it then
 };
 
@@ -33,8 +34,10 @@ void build_crowd_yard(platform::Scene& scene, const CrowdYardOptions& options);
 // Registers "crowd_yard" with the default options, and "crowd_yard_alarm".
 void register_crowd_yard(platform::Engine& engine);
 
-// The ring's node positions, in ring order (what the ring path holds).
+// The ring's node positions round the first block, in ring order (what the ring path holds); block b
+// is the same shifted by b x crowd_yard_block_pitch along +x.
 int crowd_yard_node_count(const CrowdYardOptions& options);
 platform::Vec3 crowd_yard_node(const CrowdYardOptions& options, int index);
+float crowd_yard_block_pitch(const CrowdYardOptions& options);
 
 }  // namespace ai

@@ -8,6 +8,7 @@
 #include "ai/hit_reaction_end_behavior.h"
 #include "platform/animation/controller_registry.h"
 #include "platform/humanoid/humanoid.h"
+#include "platform/humanoid/humanoid_pose_system.h"
 #include "platform/scene_file/component_registry.h"
 #include "platform/scene_file/scene_file.h"
 
@@ -132,6 +133,45 @@ TEST_F(AiAnimatorTest, ASurvivedGunshotPlaysOneReactionAndLetsGoOfTheBool) {
     world.run_for(0.8f);
     EXPECT_TRUE(b.m_Animator->current_state(0).is_name("Grounded"));
     EXPECT_FALSE(b.m_Animator->get_bool("hit_impact"));
+}
+
+}  // namespace
+
+namespace {
+
+class AiPoseTest : public ai_test::AiTest {
+protected:
+    platform::HumanoidPoseSystem poses{world.engine()};
+};
+
+TEST_F(AiPoseTest, AShooterAimsItsPistolAndBringsItDownToReload) {
+    world.engine().layers().set_name(ai_test::k_enemy_layer, "Enemy");
+    platform::register_animator_controller(ai_test::ai_controller());
+    platform::ComponentRegistry registry;
+    platform::register_platform_components(registry);
+    ai::register_ai_components(registry);
+    platform::SceneFileLoader loader(registry);
+    const platform::SceneFileLoad load = loader.load_prefab(world.scene(), "police_man");
+    ASSERT_TRUE(load) << load.error;
+    platform::GameObject& cop = *load.roots.front();
+    cop.get_component<ai::EnemySubscribe>()->mission_enemy = true;  // stays on after start-up
+    cop.transform().set_position(platform::Vec3(0.0f));
+    world.step(5);
+    const auto* humanoid = cop.get_component<platform::Humanoid>();
+    auto* animator = cop.get_component<platform::Animator>();
+    const auto hand_height = [&] { return humanoid->bone(platform::HumanBone::right_hand)->position().y; };
+    const float resting = hand_height();
+    animator->set_bool("has_short_guns", true);
+    animator->set_bool("Have_Bullets", true);
+    world.step(20);
+    const float aiming = hand_height();
+    EXPECT_GT(aiming, resting + 0.3f);
+    animator->set_bool("Reloading", true);
+    world.step(20);
+    const float reloading = hand_height();
+    EXPECT_LT(reloading, aiming - 0.1f);
+    EXPECT_GT(reloading, resting + 0.05f);
+    platform::unregister_animator_controller("ai");
 }
 
 }  // namespace

@@ -100,8 +100,9 @@ bool EnemySubscribe::tick_fight() {
     platform::NavMeshAgent* a = agent.get();
     if (!foe || !a) return true;
     const Vec3 foe_position = foe->position();
-    steer_to(*a, foe_position);
+    // The stopping distance first, so the plan for this destination already stops short by it.
     a->stopping_distance = k_fight_stopping;
+    steer_to(*a, foe_position);
     platform::Animator* animator = m_Animator.get();
     platform::CapsuleCollider* capsule = m_Capsule.get();
     const float dt = platform::delta_time();

@@ -6,6 +6,8 @@
 
 #include "ai/ai_character_control.h"
 #include "ai/ai_fixture.h"
+#include "ai/all_same_near_object_find_out.h"
+#include "ai/jude_collider_active_enemies_gameobjects.h"
 #include "platform/math/vector.h"
 
 namespace {
@@ -445,6 +447,50 @@ TEST_F(EnemyBrainTest, TheSteeringCompanionWalksItsCharacterToItsTarget) {
     EXPECT_LT(b.transform().position().z - 8.0f, 0.5f);
     EXPECT_GT(b.transform().position().z, 1.0f);
     EXPECT_GT(b.m_Animator->get_float("Forward"), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class CompanionTest : public ai_test::AiTest {};
+
+TEST_F(CompanionTest, TriggerCompanionsActOnlyForTheirTagAndOnEveryEntry) {
+    platform::GameObject& volume = world.create("MissionVolume");
+    auto& jude = volume.add_component<ai::Jude_collider_active_enemies_gameobjects>();
+    platform::GameObject& group = world.create("WaitingGang");
+    group.set_active(false);
+    platform::GameObject& guide = world.create("Guide");
+    guide.set_active(false);
+    jude.objecttoactive = &group;
+    jude.mission_guide = &guide;
+    auto& player_capsule = player->add_component<platform::CapsuleCollider>();
+    platform::GameObject& stranger = world.create("Stranger");
+    auto& stranger_capsule = stranger.add_component<platform::CapsuleCollider>();
+
+    jude.on_trigger_enter(stranger_capsule);
+    EXPECT_FALSE(group.active_self());
+    jude.on_trigger_enter(player_capsule);
+    EXPECT_TRUE(group.active_self());
+    EXPECT_TRUE(guide.active_self());
+    group.set_active(false);
+    jude.on_trigger_enter(player_capsule);  // again on the next entry
+    EXPECT_TRUE(group.active_self());
+
+    // The "AllSame" finder turns its steering towards the nearest object of that tag.
+    ai::EnemySubscribe& b = character({AI_Types::Civilian_AI, "Enemy_Civilian", Vec3(0, 0, 0), true});
+    auto& control = b.game_object().add_component<ai::AICharacterControl>();
+    auto& finder = volume.add_component<ai::AllSameNearObjectFindOut>();
+    finder.ai_control = &control;
+    platform::GameObject& same = world.create("Same");
+    same.set_tag("AllSame");
+    same.transform().set_position(Vec3(4, 0, 0));
+    auto& same_capsule = same.add_component<platform::CapsuleCollider>();
+    finder.on_trigger_enter(stranger_capsule);
+    EXPECT_EQ(control.target.get(), nullptr);
+    finder.on_trigger_enter(same_capsule);
+    EXPECT_EQ(control.target.get(), &same.transform());
+    EXPECT_TRUE(world.log().contains("yeah"));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(CrowdYardTest, EveryKindIsPlacedOnTheRingAndWalksItOnTheSidewalk) {
         EXPECT_EQ(b->ai_behaviour_action, AI_Behaviour_Actions::Wander);
         start.push_back(b->transform().position());
     }
-    world_.run_for(5.0f);
+    world_.run_for(3.0f);
     for (std::size_t i = 0; i < people_.size(); ++i) {
         const ai::EnemySubscribe& b = *people_[i];
         SCOPED_TRACE(b.game_object().name());

@@ -53,7 +53,7 @@ inline void reset_class_wide_state() {
     ai::EnemySubscribe::radius_to_destroy_human = 50;
 }
 
-struct CharacterSpec {
+struct CharacterSetup {
     ai::AI_Types kind = ai::AI_Types::Civilian_AI;
     const char* tag = "Enemy_Civilian";
     Vec3 position{0.0f};
@@ -87,11 +87,11 @@ protected:
     ~AiTest() override { reset_class_wide_state(); }
 
     // A character with every part a template holds, started up (so a pooled one is now switched off).
-    ai::EnemySubscribe& character(const CharacterSpec& spec) {
-        platform::GameObject& o = world.create(std::string(spec.tag) + "_" + std::to_string(made_++));
-        o.set_tag(spec.tag);
+    ai::EnemySubscribe& character(const CharacterSetup& setup) {
+        platform::GameObject& o = world.create(std::string(setup.tag) + "_" + std::to_string(made_++));
+        o.set_tag(setup.tag);
         o.set_layer(k_enemy_layer);
-        o.transform().set_position(spec.position);
+        o.transform().set_position(setup.position);
         auto& body = o.add_component<platform::RigidBody>();
         body.set_mass(70.0f);
         auto& capsule = o.add_component<platform::CapsuleCollider>();
@@ -105,11 +105,11 @@ protected:
         o.add_component<platform::AudioSource>();
         o.add_component<ai::Generic_Health_System>().health = 100;
         auto& brain = o.add_component<ai::EnemySubscribe>();
-        brain.types_of_ai = spec.kind;
-        brain.mission_enemy = spec.mission_enemy;
+        brain.types_of_ai = setup.kind;
+        brain.mission_enemy = setup.mission_enemy;
         brain.Enemy_Layer = platform::LayerMask{1} << k_enemy_layer;
-        if (spec.small_gun) brain.ai_shooting.push_back(gun(o, "Pistol_AI", true, false));
-        if (spec.big_gun) brain.ai_shooting.push_back(gun(o, "Rifle_AI", false, true));
+        if (setup.small_gun) brain.ai_shooting.push_back(gun(o, "Pistol_AI", true, false));
+        if (setup.big_gun) brain.ai_shooting.push_back(gun(o, "Rifle_AI", false, true));
         world.step();
         return brain;
     }

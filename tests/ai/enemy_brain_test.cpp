@@ -15,7 +15,7 @@ namespace {
 using ai::AI_Behaviour_Actions;
 using ai::AI_Behaviour_Wander;
 using ai::AI_Types;
-using ai_test::CharacterSpec;
+using ai_test::CharacterSetup;
 using platform::Vec3;
 
 class EnemyBrainTest : public ai_test::AiTest {};

@@ -45,6 +45,12 @@ float EnemySubscribe::camera_distance(const platform::Camera* camera) {
     return sqr_root_distance_cam_human;
 }
 
+void EnemySubscribe::set_capsule_radius(float radius) {
+    // Written every fight tick; the collider's shape is rebuilt on each write, so only a change counts.
+    platform::CapsuleCollider* capsule = m_Capsule.get();
+    if (capsule && capsule->radius() != radius) capsule->set_radius(radius);
+}
+
 void EnemySubscribe::late_update() {
     if (Pause_functionality::pause) {
         if (types_of_ai == AI_Types::Sit_in_car) return;
@@ -104,14 +110,13 @@ bool EnemySubscribe::tick_fight() {
     a->stopping_distance = k_fight_stopping;
     steer_to(*a, foe_position);
     platform::Animator* animator = m_Animator.get();
-    platform::CapsuleCollider* capsule = m_Capsule.get();
     const float dt = platform::delta_time();
 
     if (a->remaining_distance() > a->stopping_distance) {
         TP_character_ai.m_AnimSpeedMultiplier = 1.0f;
         a->speed = 0.9f;
         Move(a->desired_velocity(), false, false);
-        if (capsule) capsule->set_radius(collider_of_enemy_when_fight_radius);
+        set_capsule_radius(collider_of_enemy_when_fight_radius);
         if (animator) animator->set_bool("Melee_attack", false);
         go_near_to_target = false;
         const bool short_gunner =
@@ -162,7 +167,7 @@ bool EnemySubscribe::tick_fight() {
             platform::random_range_float(min_time_to_melee_attack, max_time_to_melee_attack);
         choose_next_combo();
     }
-    if (capsule) capsule->set_radius(collider_of_enemy_when_fight_radius + k_fight_radius_growth);
+    set_capsule_radius(collider_of_enemy_when_fight_radius + k_fight_radius_growth);
     lookPos = foe_position - transform().position();
     lookPos.y = 0.0f;
     // Standing on the target's spot gives no direction: keep facing where we face.

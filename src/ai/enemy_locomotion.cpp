@@ -123,10 +123,10 @@ void EnemySubscribe::ScaleCapsuleForCrouching(bool crouch) {
         m_Crouching = true;
         return;
     }
-    if (capsule) {
-        capsule->set_height(m_CapsuleHeight);
-        capsule->set_center(m_CapsuleCenter);
-    }
+    // Standing up again every step: only a change touches the collider, whose shape is rebuilt on
+    // every write.
+    if (capsule && capsule->height() != m_CapsuleHeight) capsule->set_height(m_CapsuleHeight);
+    if (capsule && capsule->center() != m_CapsuleCenter) capsule->set_center(m_CapsuleCenter);
     m_Crouching = false;
 }
 

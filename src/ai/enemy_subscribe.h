@@ -220,6 +220,7 @@ private:
     void tick_flee();
     float camera_distance(const platform::Camera* camera);
     bool headroom_blocked();  // the upward sphere cast, once per Move
+    void set_capsule_radius(float radius);
 
     bool headroom_checked_ = false;
     bool headroom_blocked_ = false;

@@ -286,7 +286,11 @@ TEST_F(AlarmTest, ACivilianThatRunsFleesToPointsOnTheMeshAndDrawsAgainWhenNoneIs
     // Far from any mesh within the distance: none found, the zero vector.
     EXPECT_EQ(b.RandomNavSphere(Vec3(500.0f, 0.0f, 500.0f), 5.0f, b.GroundLayer), Vec3(0.0f));
 
+    // Still reeling from the blow: no flee point is drawn until the base layer is back in "Grounded".
+    b.m_Animator->play("Hit_Front_Weak");
     world.step();
+    EXPECT_EQ(b.target_pos, Vec3(0.0f));
+    world.run_for(0.7f);
     ASSERT_NE(b.target_pos, Vec3(0.0f));
     const Vec3 goal = b.target_pos;
     const Vec3 start = b.transform().position();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/crowd_yard/crowd_yard_scene.h"
 #include "app/command_line.h"
 #include "app/data_snapshot.h"
 #include "app/demo_scene.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
         player::place_weapon_pickups(scene, start.position, start.forward());
     });
     player::register_player_yard(engine);
+    ai::register_crowd_yard(engine);
     const app::SceneFiles scene_files = app::register_scene_files(engine);
 
     const bool scene_given = line->scene_given || recorded;

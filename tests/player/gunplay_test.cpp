@@ -211,6 +211,9 @@ TEST_F(GunplayTest, TheWantedLevelRisesWhenAShotLeavesACharacterAtZeroOrBelow) {
         auto& health = man.add_component<ai::Generic_Health_System>();
         health.health = k.health;
         auto& brain = man.add_component<ai::EnemySubscribe>();
+        // A gangster always draws a role that answers the alarm; a mission enemy stays on at start.
+        brain.types_of_ai = ai::AI_Types::Gangster_AI;
+        brain.mission_enemy = true;
         world_.step(2);
         const std::int64_t before = traffic::AI_Manager::offences_reported;
         arm("Pistol", 20);

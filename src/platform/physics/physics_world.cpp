@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -217,6 +218,7 @@ void WorldImpl::attach(Collider& collider) {
     const Transform& t = collider.game_object().transform();
     rt.last_position = t.position();
     rt.last_rotation = t.rotation();
+    rt.last_version = t.world_version();
     rt.object->setWorldTransform(to_bt(t.transform_point(collider.shape_desc().center), rt.last_rotation));
     // Volumes riding on a body stay awake so a sleeping neighbour still meets them.
     rt.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -540,6 +542,8 @@ void PhysicsWorld::scene_loaded(Scene&) {
 // ------------------------------------------------------------------------------------------ the step
 
 void PhysicsWorld::fixed_step(float step_seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point step_began = Clock::now();
     detail::WorldImpl& w = *impl_;
     w.unloading = false;
     w.flush();
@@ -588,6 +592,10 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     for (Collider* c : w.standalone) {
         detail::ColliderRuntime& rt = *c->runtime_;
         const Transform& t = c->game_object().transform();
+        // Static geometry never moves: an unchanged version skips it without building its pose.
+        const std::uint64_t version = t.world_version();
+        if (version == rt.last_version) continue;
+        rt.last_version = version;
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
         if (position == rt.last_position && rotation == rt.last_rotation) continue;
@@ -598,7 +606,9 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     }
 
     // One step of exactly the engine's length: Bullet's own sub-stepping stays off.
+    const Clock::time_point simulation_began = Clock::now();
     w.world->stepSimulation(step_seconds, 0);
+    step_timing_.simulation_seconds += std::chrono::duration<double>(Clock::now() - simulation_began).count();
     ++step_count_;
 
     for (RigidBody* body : w.bodies) {
@@ -618,6 +628,7 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     w.gather_pairs();
     w.diff_pairs();
     w.dispatch_events();
+    step_timing_.step_seconds += std::chrono::duration<double>(Clock::now() - step_began).count();
 }
 
 }  // namespace platform

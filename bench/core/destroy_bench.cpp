@@ -1,8 +1,9 @@
-// Cost of destroying objects against the number of objects in the scene: one frame that destroys 200
-// objects spread over a scene of N, next to the same frame with nothing destroyed; the difference
-// over 200 is the cost of one destroy, which should not grow with N. Each object carries one behaviour
-// with no frame callbacks (as the city's path-node colliders do); the destroyed ones are made again
-// outside the timing.
+// Cost of destroying objects against the number of objects in the scene: one frame that destroys k
+// objects (20 or 200) spread over a scene of N, next to the same frame with nothing destroyed. The
+// difference between k = 200 and k = 20 over 180 is the cost of one more destroy, which should not
+// grow with N; what a destroying frame costs beyond that once is the scene's lists being compacted.
+// Each object carries one behaviour with no frame callbacks (as the city's path-node colliders do);
+// the destroyed ones are made again outside the timing.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int k_destroys = 200;
 
 class Still : public platform::Behaviour {
     BOROUGH_COMPONENT(Still)
@@ -40,9 +40,10 @@ struct Crowd {
     }
 };
 
-void frame_destroying_200(benchmark::State& state) {
+void frame_destroying(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)));
-    const std::size_t stride = crowd.objects.size() / k_destroys;
+    const int k_destroys = static_cast<int>(state.range(1));
+    const std::size_t stride = crowd.objects.size() / static_cast<std::size_t>(k_destroys);
     for (auto _ : state) {
         for (int i = 0; i < k_destroys; ++i)
             platform::destroy(*crowd.objects[static_cast<std::size_t>(i) * stride]);
@@ -64,6 +65,6 @@ void frame_destroying_none(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(frame_destroying_200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_destroying)->ArgsProduct({{1000, 10000}, {20, 200}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(frame_destroying_none)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

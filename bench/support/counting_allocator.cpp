@@ -1,7 +1,5 @@
 #include "counting_allocator.h"
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -82,18 +80,3 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 }
 
 #endif
-
-namespace {
-// Bullet allocates through its own hook; point it at the counted malloc explicitly, so its heap calls
-// are counted however the library was built.
-void* bullet_allocate(std::size_t size) {
-    return std::malloc(size);
-}
-void bullet_free(void* p) {
-    std::free(p);
-}
-const bool bullet_hooked = [] {
-    btAlignedAllocSetCustom(bullet_allocate, bullet_free);
-    return true;
-}();
-}  // namespace

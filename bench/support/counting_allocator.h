@@ -1,7 +1,8 @@
 #pragma once
 // Every program that links counting_allocator.cpp counts its heap calls at the C allocator's level:
 // malloc, calloc, realloc and the aligned forms, so operator new, the C library, SQLite, SDL and Bullet
-// (whose own allocator is pointed at the counted malloc) are all seen. Benchmarks report "allocations
+// (whose allocator hook ends in malloc, also when the physics layer recycles its small blocks) are
+// all seen. Benchmarks report "allocations
 // per frame" from it. Under AddressSanitizer the sanitizer's allocator hook does the counting.
 
 #include <atomic>

@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/physics/detail/bullet_block_recycling.h"
 #include "platform/physics/detail/world_impl.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
@@ -381,7 +382,9 @@ void WorldImpl::unmake_joints_of(RigidBody& body) {
 // ------------------------------------------------------------------------------------ PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
-    : engine_(engine), settings_(settings), impl_(std::make_unique<detail::WorldImpl>(*this)) {
+    : engine_(engine),
+      settings_(settings),
+      impl_((detail::install_bullet_block_recycling(), std::make_unique<detail::WorldImpl>(*this))) {
     impl_->world->setGravity(detail::to_bt(settings_.gravity));
     engine_.add_system(*this);
 }

@@ -77,21 +77,11 @@ Vec3 Transform::up() const {
     return rotation() * Vec3(0, 1, 0);
 }
 
-const Mat4& Transform::local_to_world_matrix() const {
-    if (world_stale_) {
-        const Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                           glm::scale(Mat4(1.0f), local_scale_);
-        world_matrix_ = parent_ ? parent_->local_to_world_matrix() * local : local;
-        world_stale_ = false;
-    }
-    return world_matrix_;
-}
-
-std::uint64_t Transform::world_version() const {
-    // Reading the version settles the cache, so the next move anywhere above is seen here (a stale
-    // transform stops the stale-marking walk).
-    local_to_world_matrix();
-    return world_version_;
+void Transform::rebuild_world_matrix() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                       glm::scale(Mat4(1.0f), local_scale_);
+    world_matrix_ = parent_ ? parent_->local_to_world_matrix() * local : local;
+    world_stale_ = false;
 }
 
 void Transform::mark_moved() {

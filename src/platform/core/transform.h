@@ -47,7 +47,10 @@ public:
     Vec3 up() const;       // rotation * (0, 1, 0)
 
     // Cached: rebuilt only after this transform or an ancestor moved.
-    const Mat4& local_to_world_matrix() const;
+    const Mat4& local_to_world_matrix() const {
+        if (world_stale_) rebuild_world_matrix();
+        return world_matrix_;
+    }
     Mat4 world_to_local_matrix() const;
 
     Vec3 transform_point(Vec3 local_point) const;
@@ -64,7 +67,12 @@ public:
 
     // Changes whenever the world pose may have changed (this transform's local pose, an ancestor's, or
     // the parent). Readers that keep a copy of the world pose compare it to skip unchanged objects.
-    std::uint64_t world_version() const;
+    // Reading the version settles the cache, so the next move anywhere above is seen here (a stale
+    // transform stops the stale-marking walk).
+    std::uint64_t world_version() const {
+        if (world_stale_) rebuild_world_matrix();
+        return world_version_;
+    }
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
@@ -91,6 +99,7 @@ private:
     // The world pose of this transform and its subtree is stale. A transform whose cache is stale has
     // a stale subtree too, so the walk stops there.
     void mark_moved();
+    void rebuild_world_matrix() const;
 
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -531,10 +531,38 @@ void Engine::free_torn_down_objects() {
     if (torn_down_.empty()) return;
     Scene& scene = *scene_;
     std::erase_if(scene.roots_, [](const Transform* t) { return t->game_object().torn_down_; });
-    for (std::unique_ptr<GameObject>& owned : scene.objects_) {
-        if (owned->torn_down_) (void)owned.release();
+    // The scene's list is in creation order, so each doomed object is found by its sequence number and
+    // only the part behind the first one moves; the objects themselves are not visited.
+    std::vector<std::unique_ptr<GameObject>>& objects = scene.objects_;
+    doomed_slots_.clear();
+    for (const GameObject* doomed : torn_down_) {
+        const auto at = std::lower_bound(objects.begin(), objects.end(), doomed->creation_sequence_,
+                                         [](const std::unique_ptr<GameObject>& o, std::uint64_t sequence) {
+                                             return o->creation_sequence_ < sequence;
+                                         });
+        if (at != objects.end() && at->get() == doomed)
+            doomed_slots_.push_back(static_cast<std::size_t>(at - objects.begin()));
     }
-    std::erase(scene.objects_, nullptr);
+    std::sort(doomed_slots_.begin(), doomed_slots_.end());
+    if (!doomed_slots_.empty()) {
+        std::size_t out = doomed_slots_.front();
+        std::size_t next_doomed = 0;
+        for (std::size_t i = out; i < objects.size(); ++i) {
+            if (next_doomed < doomed_slots_.size() && doomed_slots_[next_doomed] == i) {
+                (void)objects[i].release();  // freed below, children first
+                ++next_doomed;
+                continue;
+            }
+            objects[out++] = std::move(objects[i]);
+        }
+        objects.resize(out);
+    }
+    if (doomed_slots_.size() != torn_down_.size()) {  // never expected: find the rest by their flag
+        for (std::unique_ptr<GameObject>& owned : objects) {
+            if (owned->torn_down_) (void)owned.release();
+        }
+        std::erase(objects, nullptr);
+    }
     // Children before parents, matching the scene's own teardown order.
     for (auto it = torn_down_.rbegin(); it != torn_down_.rend(); ++it)
         delete *it;

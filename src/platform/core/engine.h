@@ -204,6 +204,7 @@ private:
     std::vector<Ref<GameObject>> destroy_queue_;
     std::vector<Ref<GameObject>> destroy_batch_;  // reused while draining the queue
     std::vector<GameObject*> torn_down_;          // destroyed in this batch, parents before children
+    std::vector<std::size_t> doomed_slots_;       // their places in the scene's list (reused)
     std::vector<DelayedDestroy> delayed_destroys_;
     bool unloading_ = false;
 };

@@ -88,6 +88,12 @@ protected:
         c->bullets_in_clip = 10;
         c->total_bullets_selected = 0;
     }
+    int objects_named(const char* name) {
+        int count = 0;
+        for (const auto& object : world_.scene().objects())
+            count += object->name() == name && !object->is_pending_destroy();
+        return count;
+    }
     int live_objects_named(const char* name) {
         int count = 0;
         for (const auto& object : world_.scene().objects())
@@ -251,6 +257,17 @@ TEST_F(GunplayTest, EveryHitOnAWreckedCarRaisesTheWantedLevelAgainAndLeavesASpar
     world_.run_for(3.0f);
     EXPECT_EQ(live_objects_named("car_collide_particle"), 0) << "sparks remove themselves";
     EXPECT_EQ(live_objects_named("Tracer"), 0) << "tracers remove themselves";
+
+    // Later sparks reuse the ones that went, at the new hit, for the same time.
+    const int sparks_made = objects_named("car_collide_particle");
+    for (int shot = 0; shot < 4; ++shot)
+        c->Shoot_Now_Ray();
+    EXPECT_EQ(live_objects_named("car_collide_particle"), 4);
+    EXPECT_EQ(objects_named("car_collide_particle"), sparks_made) << "no new copies while old ones are free";
+    world_.run_for(0.4f);
+    EXPECT_EQ(live_objects_named("car_collide_particle"), 4) << "a reused spark lasts its full time";
+    world_.run_for(0.2f);
+    EXPECT_EQ(live_objects_named("car_collide_particle"), 0);
 }
 
 TEST_F(GunplayTest, HitsOnObjectsMissingTheirPartsSkipOnlyThoseSteps) {

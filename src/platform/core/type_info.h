@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/field_visit.h"
@@ -35,6 +36,7 @@
 
 namespace platform {
 
+class Behaviour;
 class Component;
 class GameObject;
 
@@ -165,6 +167,10 @@ struct TypeInfo {
     std::function<void*(Component&)> to_owner;  // the component as its declaring class, for fields
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // The frame phases the class overrides (BehaviourPhase bits), and the class they were read from:
+    // an instance of another class (a subclass without its own declaration) gets every phase.
+    unsigned behaviour_phases = ~0u;
+    const std::type_info* declared_class = nullptr;
 
     const OperationInfo* find_operation(std::string_view operation) const;
     const FieldInfo* find_field(std::string_view field) const;
@@ -234,6 +240,28 @@ private:
     TypeInfo& info_;
 };
 
+enum BehaviourPhase : unsigned { phase_fixed_update = 1u, phase_update = 2u, phase_late_update = 4u };
+
+// Whether C's `name` is still Behaviour's own empty one. Anything unreadable (an overload, a private
+// override) counts as overridden, so the phase is kept.
+#define BOROUGH_INHERITS_BEHAVIOUR_PHASE(name)                                            \
+    [] {                                                                                  \
+        if constexpr (requires { &C::name; })                                             \
+            return std::is_same_v<decltype(&C::name), void (::platform::Behaviour::*)()>; \
+        else                                                                              \
+            return false;                                                                 \
+    }()
+
+template <class C>
+constexpr unsigned behaviour_phases_of() {
+    unsigned phases = 0;
+    if (!BOROUGH_INHERITS_BEHAVIOUR_PHASE(fixed_update)) phases |= phase_fixed_update;
+    if (!BOROUGH_INHERITS_BEHAVIOUR_PHASE(update)) phases |= phase_update;
+    if (!BOROUGH_INHERITS_BEHAVIOUR_PHASE(late_update)) phases |= phase_late_update;
+    return phases;
+}
+#undef BOROUGH_INHERITS_BEHAVIOUR_PHASE
+
 template <class C>
 const TypeInfo& type_info_of() {
     static const TypeInfo info = [] {
@@ -243,6 +271,8 @@ const TypeInfo& type_info_of() {
             built.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
         }
         built.to_owner = [](Component& c) -> void* { return static_cast<C*>(&c); };
+        built.behaviour_phases = behaviour_phases_of<C>();
+        built.declared_class = &typeid(C);
         TypeBuilder<C> builder(built);
         if constexpr (requires { C::declare(builder); }) C::declare(builder);
         return built;

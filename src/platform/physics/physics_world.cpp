@@ -6,11 +6,13 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/physics/detail/bullet_block_recycling.h"
 #include "platform/physics/detail/world_impl.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
@@ -217,6 +219,7 @@ void WorldImpl::attach(Collider& collider) {
     const Transform& t = collider.game_object().transform();
     rt.last_position = t.position();
     rt.last_rotation = t.rotation();
+    rt.last_version = t.world_version();
     rt.object->setWorldTransform(to_bt(t.transform_point(collider.shape_desc().center), rt.last_rotation));
     // Volumes riding on a body stay awake so a sleeping neighbour still meets them.
     rt.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -379,7 +382,9 @@ void WorldImpl::unmake_joints_of(RigidBody& body) {
 // ------------------------------------------------------------------------------------ PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
-    : engine_(engine), settings_(settings), impl_(std::make_unique<detail::WorldImpl>(*this)) {
+    : engine_(engine),
+      settings_(settings),
+      impl_((detail::install_bullet_block_recycling(), std::make_unique<detail::WorldImpl>(*this))) {
     impl_->world->setGravity(detail::to_bt(settings_.gravity));
     engine_.add_system(*this);
 }
@@ -540,6 +545,8 @@ void PhysicsWorld::scene_loaded(Scene&) {
 // ------------------------------------------------------------------------------------------ the step
 
 void PhysicsWorld::fixed_step(float step_seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point step_began = Clock::now();
     detail::WorldImpl& w = *impl_;
     w.unloading = false;
     w.flush();
@@ -588,6 +595,10 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     for (Collider* c : w.standalone) {
         detail::ColliderRuntime& rt = *c->runtime_;
         const Transform& t = c->game_object().transform();
+        // Static geometry never moves: an unchanged version skips it without building its pose.
+        const std::uint64_t version = t.world_version();
+        if (version == rt.last_version) continue;
+        rt.last_version = version;
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
         if (position == rt.last_position && rotation == rt.last_rotation) continue;
@@ -598,7 +609,9 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     }
 
     // One step of exactly the engine's length: Bullet's own sub-stepping stays off.
+    const Clock::time_point simulation_began = Clock::now();
     w.world->stepSimulation(step_seconds, 0);
+    step_timing_.simulation_seconds += std::chrono::duration<double>(Clock::now() - simulation_began).count();
     ++step_count_;
 
     for (RigidBody* body : w.bodies) {
@@ -618,6 +631,7 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     w.gather_pairs();
     w.diff_pairs();
     w.dispatch_events();
+    step_timing_.step_seconds += std::chrono::duration<double>(Clock::now() - step_began).count();
 }
 
 }  // namespace platform

@@ -49,6 +49,7 @@ struct ColliderRuntime {
     int child_index = -1;       // slot in the body's compound; -1 for a standalone collider
     Vec3 last_position{0.0f};   // standalone: the pose last given to the simulation
     Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t last_version = ~std::uint64_t{0};  // standalone: the transform version of that pose
 };
 
 struct BodyRuntime {

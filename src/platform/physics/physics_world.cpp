@@ -11,6 +11,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/log/log.h"
+#include "platform/log/log_text.h"
 #include "platform/physics/detail/world_impl.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
@@ -28,6 +30,11 @@ bool child_pair_allowed(const btCollisionShape* shape0, const btCollisionShape* 
     const PhysicsWorld* world = PhysicsWorld::of(*a);
     return !world || world->settings().layers_collide(a->game_object().layer(), b->game_object().layer());
 }
+
+// Faster than anything in the city moves (cars top out near 40 m/s, swung limbs near 30 rad/s): a
+// kinematic pose change beyond either over one step is a teleport.
+constexpr float k_teleport_speed = 60.0f;          // m/s
+constexpr float k_teleport_angular_speed = 60.0f;  // rad/s
 
 int hierarchy_depth(const Transform& transform) {
     int depth = 0;
@@ -82,6 +89,7 @@ WorldImpl::WorldImpl(PhysicsWorld& world_owner) : owner(world_owner) {
     world->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &child_pair_allowed;
     gCompoundCompoundChildShapePairCallback = &child_pair_allowed;
+    gContactAddedCallback = &contact_added;
 }
 
 WorldImpl::~WorldImpl() {
@@ -195,6 +203,10 @@ void WorldImpl::attach(Collider& collider) {
     ColliderRuntime& rt = *collider.runtime_;
     RigidBody* body = nearest_body(collider, nullptr);
     rt.body = body;
+    if (body && !collider.is_trigger() && collider.shape_desc().kind == ShapeDesc::Kind::mesh) {
+        refuse_mesh_on_body(collider, *body);
+        return;
+    }
     rt.shape = make_shape(collider, rt);
     if (body) body->runtime_->members.push_back(&collider);
     if (body && !collider.is_trigger()) {
@@ -211,7 +223,8 @@ void WorldImpl::attach(Collider& collider) {
     rt.object = std::make_unique<btCollisionObject>();
     rt.object->setCollisionShape(rt.shape.get());
     rt.object->setUserPointer(&rt.participant);
-    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags = (body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (collider.is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rt.object->setCollisionFlags(flags);
     const Transform& t = collider.game_object().transform();
@@ -222,6 +235,19 @@ void WorldImpl::attach(Collider& collider) {
     rt.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world->addCollisionObject(rt.object.get());
     standalone.push_back(&collider);
+}
+
+void WorldImpl::refuse_mesh_on_body(Collider& collider, RigidBody& body) {
+    // Rays, casts and contacts name a mesh's triangle where a body's part belongs, so such a part
+    // could not be told apart; a moving mesh would also pass through other meshes. Refused, loudly.
+    ColliderRuntime& rt = *collider.runtime_;
+    log_warning("mesh collider on " + quoted_for_log(collider.game_object().name()) +
+              ": a mesh cannot move with the rigid body on " + quoted_for_log(body.game_object().name()) +
+              "; use box, sphere or capsule colliders there. It takes part in nothing.");
+    rt.shape.reset();
+    rt.mesh.reset();
+    rt.child_index = -1;
+    body.runtime_->members.push_back(&collider);
 }
 
 void WorldImpl::detach(Collider& collider) {
@@ -276,8 +302,11 @@ void WorldImpl::refresh_body(RigidBody& body) {
     }
     compound.recalculateLocalAabb();
     if (b.getBroadphaseHandle()) world->removeRigidBody(&b);
+    const bool was_kinematic = br.simulated_as_kinematic;
+    br.simulated_as_kinematic = body.is_kinematic();
 
     if (body.is_kinematic()) {
+        if (!was_kinematic) br.kinematic_velocity = br.kinematic_angular_velocity = Vec3(0.0f);
         b.setMassProps(0.0f, btVector3(0, 0, 0));
         b.setCollisionFlags((b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT));
         b.setLinearVelocity(btVector3(0, 0, 0));
@@ -293,6 +322,7 @@ void WorldImpl::refresh_body(RigidBody& body) {
     }
     b.updateInertiaTensor();
     b.setDamping(damping_from_drag(body.drag()), damping_from_drag(body.angular_drag()));
+    b.setLinearFactor(body.is_vertical_motion_only() ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
     b.setAngularFactor(btVector3(body.freeze_rotation_x() ? 0.0f : 1.0f,
                                  body.freeze_rotation_y() ? 0.0f : 1.0f,
                                  body.freeze_rotation_z() ? 0.0f : 1.0f));
@@ -303,12 +333,47 @@ void WorldImpl::refresh_body(RigidBody& body) {
         b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.setGravity(btVector3(0, 0, 0));
     }
+    if (!body.is_kinematic() && was_kinematic) {
+        // A bone let go by its animation keeps moving as it was animated; after a teleport it starts at rest.
+        b.setLinearVelocity(to_bt(br.kinematic_velocity));
+        b.setAngularVelocity(to_bt(br.kinematic_angular_velocity) * b.getAngularFactor());
+    }
     b.setWorldTransform(body_world_transform(body));
     b.setInterpolationWorldTransform(b.getWorldTransform());
     const Transform& t = body.game_object().transform();
     br.last_position = t.position();
     br.last_rotation = t.rotation();
+    if (left_out_of_simulation(body)) {
+        // Nothing can touch a kinematic body without colliders: the bone bodies of an animated character
+        // stay out of the broadphase until a ragdoll switches them on.
+        unmake_joints_of(body);
+        return;
+    }
     world->addRigidBody(&b);
+}
+
+bool WorldImpl::left_out_of_simulation(const RigidBody& body) {
+    return body.is_kinematic() && body.runtime_->compound->getNumChildShapes() == 0;
+}
+
+void WorldImpl::sample_kinematic_motion(RigidBody& body, Vec3 position, Quat rotation, float step_seconds) {
+    BodyRuntime& br = *body.runtime_;
+    btRigidBody& b = *br.body;
+    const btTransform before = to_bt(br.last_position + br.last_rotation * body.center_of_mass(), br.last_rotation);
+    const btTransform after = to_bt(position + rotation * body.center_of_mass(), rotation);
+    btVector3 linear(0, 0, 0);
+    btVector3 angular(0, 0, 0);
+    if (step_seconds > 0.0f) btTransformUtil::calculateVelocity(before, after, step_seconds, linear, angular);
+    // A jump no step could make is a teleport: the body arrives with no velocity, pushes nothing on
+    // arrival and reports no speed to collision callbacks.
+    const bool teleport = linear.length() > k_teleport_speed || angular.length() > k_teleport_angular_speed;
+    if (teleport) linear = angular = btVector3(0, 0, 0);
+    br.kinematic_velocity = from_bt(linear);
+    br.kinematic_angular_velocity = from_bt(angular);
+    if (!b.isInWorld()) return;
+    // The simulation derives the pushing velocity from the previous pose to this one.
+    b.setWorldTransform(after);
+    if (teleport) b.setInterpolationWorldTransform(after);
 }
 
 void WorldImpl::update_child_transforms(RigidBody& body) {
@@ -326,24 +391,38 @@ void WorldImpl::readd(btCollisionObject& object) {
     world->addCollisionObject(&object);
 }
 
+void WorldImpl::take_joint_frames(Joint& joint, const RigidBody& own, const RigidBody& other) const {
+    const Transform& t = joint.game_object().transform();
+    const bool hinge = dynamic_cast<HingeJoint*>(&joint) != nullptr;
+    const btTransform joint_world(
+        btMatrix3x3(to_bt(t.rotation())) * basis_from_axes(joint.axis, joint.swing_axis, hinge ? 2 : 0),
+        to_bt(t.transform_point(joint.anchor)));
+    // From the transforms, not the simulation: bone bodies of an animated character are not simulated.
+    const btTransform frame_a = body_world_transform(own).inverse() * joint_world;
+    const btTransform frame_b = body_world_transform(other).inverse() * joint_world;
+    joint.frame_position_a_ = from_bt(frame_a.getOrigin());
+    joint.frame_rotation_a_ = from_bt(frame_a.getRotation());
+    joint.frame_position_b_ = from_bt(frame_b.getOrigin());
+    joint.frame_rotation_b_ = from_bt(frame_b.getRotation());
+    joint.has_frames_ = true;
+}
+
 void WorldImpl::try_make_joints() {
     for (Joint* joint : joints) {
         if (joint->constraint_) continue;
         RigidBody* own = joint->get_component<RigidBody>();
         RigidBody* other = joint->connected_body.get();
+        if (own == other || !own || !other) continue;
+        if (!joint->has_frames_) take_joint_frames(*joint, *own, *other);
         const auto ready = [this](RigidBody* b) {
-            return b && b->world_ == &owner && b->runtime_ && b->runtime_->in_world && !b->runtime_->dirty;
+            return b->world_ == &owner && b->runtime_ && b->runtime_->in_world && !b->runtime_->dirty &&
+                   b->runtime_->body->isInWorld();
         };
-        if (own == other || !ready(own) || !ready(other)) continue;
-        const Transform& t = joint->game_object().transform();
-        const bool hinge = dynamic_cast<HingeJoint*>(joint) != nullptr;
-        btTransform joint_world(
-            btMatrix3x3(to_bt(t.rotation())) * basis_from_axes(joint->axis, joint->swing_axis, hinge ? 2 : 0),
-            to_bt(t.transform_point(joint->anchor)));
+        if (!ready(own) || !ready(other)) continue;
         btRigidBody& a = *own->runtime_->body;
         btRigidBody& b = *other->runtime_->body;
-        const btTransform frame_a = a.getWorldTransform().inverse() * joint_world;
-        const btTransform frame_b = b.getWorldTransform().inverse() * joint_world;
+        const btTransform frame_a = to_bt(joint->frame_position_a_, joint->frame_rotation_a_);
+        const btTransform frame_b = to_bt(joint->frame_position_b_, joint->frame_rotation_b_);
         btTypedConstraint* constraint = nullptr;
         if (auto* cone = dynamic_cast<ConeTwistJoint*>(joint)) {
             auto* c = new btConeTwistConstraint(a, b, frame_a, frame_b);
@@ -449,6 +528,8 @@ void PhysicsWorld::add_body(RigidBody& body) {
         br.body = std::make_unique<btRigidBody>(info);
         br.participant = detail::Participant{nullptr, &body};
         br.body->setUserPointer(&br.participant);
+        br.body->setCollisionFlags(br.body->getCollisionFlags() |
+                                   btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         // Slow bodies settle sooner than Bullet's defaults (0.8 m/s, 1 rad/s) would let them move.
         br.body->setSleepingThresholds(0.1f, 0.1f);
     }
@@ -542,6 +623,7 @@ void PhysicsWorld::scene_loaded(Scene&) {
 void PhysicsWorld::fixed_step(float step_seconds) {
     detail::WorldImpl& w = *impl_;
     w.unloading = false;
+    w.last_step_seconds = step_seconds;
     w.flush();
 
     for (RigidBody* body : w.bodies) {
@@ -551,8 +633,7 @@ void PhysicsWorld::fixed_step(float step_seconds) {
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
         if (body->is_kinematic()) {
-            // Bullet derives the pushing velocity from the previous pose to this one.
-            b.setWorldTransform(detail::to_bt(position + rotation * body->center_of_mass(), rotation));
+            w.sample_kinematic_motion(*body, position, rotation, step_seconds);
         } else {
             if (position != br.last_position || rotation != br.last_rotation) {
                 const btTransform pose =
@@ -577,6 +658,11 @@ void PhysicsWorld::fixed_step(float step_seconds) {
                 b.setAngularVelocity(b.getAngularVelocity() + detail::to_bt(delta_w));
                 b.applyCentralForce(detail::to_bt(body->pending_force_));
                 b.applyTorque(detail::to_bt(body->pending_torque_));
+            }
+            if (body->is_vertical_motion_only()) {
+                // Its agent moves it across: a velocity set for the walk must not move it a second time.
+                const btVector3 v = b.getLinearVelocity();
+                if (v.x() != 0.0f || v.z() != 0.0f) b.setLinearVelocity(btVector3(0, v.y(), 0));
             }
         }
         br.last_position = position;

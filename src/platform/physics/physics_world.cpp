@@ -407,6 +407,22 @@ void WorldImpl::take_joint_frames(Joint& joint, const RigidBody& own, const Rigi
     joint.has_frames_ = true;
 }
 
+void WorldImpl::take_missing_joint_frames() {
+    // A joint whose bodies were not both known when it was switched on takes its frames at the first
+    // step after they are, even while its bodies are out of the simulation.
+    joints_without_frames = false;
+    for (Joint* joint : joints) {
+        if (joint->has_frames_) continue;
+        RigidBody* own = joint->get_component<RigidBody>();
+        RigidBody* other = joint->connected_body.get();
+        if (own && other && own != other) {
+            take_joint_frames(*joint, *own, *other);
+        } else {
+            joints_without_frames = true;
+        }
+    }
+}
+
 void WorldImpl::try_make_joints() {
     for (Joint* joint : joints) {
         if (joint->constraint_) continue;
@@ -491,6 +507,14 @@ void PhysicsWorld::set_layer_collision(int layer_a, int layer_b, bool collide) {
 int PhysicsWorld::body_count() const {
     return static_cast<int>(impl_->bodies.size());
 }
+int PhysicsWorld::simulated_body_count() {
+    impl_->flush();
+    int count = 0;
+    for (const RigidBody* body : impl_->bodies)
+        count += body->runtime_->body->isInWorld() ? 1 : 0;
+    return count;
+}
+
 int PhysicsWorld::collider_count() const {
     return static_cast<int>(impl_->colliders.size());
 }
@@ -580,6 +604,7 @@ void PhysicsWorld::add_joint(Joint& joint) {
     if (joint.world_ == this) return;
     joint.world_ = this;
     impl_->joints.push_back(&joint);
+    if (!joint.has_frames_) impl_->joints_without_frames = true;
     impl_->flush();
     impl_->try_make_joints();
 }
@@ -623,8 +648,8 @@ void PhysicsWorld::scene_loaded(Scene&) {
 void PhysicsWorld::fixed_step(float step_seconds) {
     detail::WorldImpl& w = *impl_;
     w.unloading = false;
-    w.last_step_seconds = step_seconds;
     w.flush();
+    if (w.joints_without_frames) w.take_missing_joint_frames();
 
     for (RigidBody* body : w.bodies) {
         detail::BodyRuntime& br = *body->runtime_;

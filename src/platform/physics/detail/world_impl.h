@@ -132,7 +132,7 @@ struct WorldImpl {
     btAlignedObjectArray<const btDbvtNode*> query_stack;  // broadphase walk of overlap queries
     bool unloading = false;
     int dispatch_depth = 0;
-    float last_step_seconds = 0.02f;
+    bool joints_without_frames = false;
 
     // --- registration (physics_world.cpp)
     void attach(Collider& collider);
@@ -148,6 +148,7 @@ struct WorldImpl {
     btTransform body_world_transform(const RigidBody& body) const;
     void try_make_joints();
     void take_joint_frames(Joint& joint, const RigidBody& own, const RigidBody& other) const;
+    void take_missing_joint_frames();
     void unmake_joints_of(RigidBody& body);
     void sample_kinematic_motion(RigidBody& body, Vec3 position, Quat rotation, float step_seconds);
     static bool left_out_of_simulation(const RigidBody& body);

@@ -161,6 +161,7 @@ bool NavMeshAgent::attach(NavigationWorld& world) {
         return false;
     }
     path_->corridor.reset(ref, raw(nearest));
+    ++corridor_serial_;
     attached_ = true;
     position_ = nearest;
     velocity_ = Vec3(0.0f);
@@ -205,6 +206,7 @@ bool NavMeshAgent::keep_path_for(NavigationWorld& world, Vec3 target) {
                            &end_pos.x);
     if (end == 0 || end != path_->corridor.getLastPoly()) return false;
     if (!path_->corridor.moveTargetPosition(raw(end_pos), query, &path_->filter)) return false;
+    ++corridor_serial_;
     planned_destination_ = target;
     return true;
 }
@@ -235,6 +237,7 @@ bool NavMeshAgent::warp(Vec3 point) {
     planned_ = false;
     path_->corner_count = 0;
     path_->corridor.reset(ref, raw(nearest));
+    ++corridor_serial_;
     attached_ = true;
     position_ = nearest;
     velocity_ = desired_ = Vec3(0.0f);
@@ -253,6 +256,7 @@ void NavMeshAgent::reset_path() {
     if (path_) {
         path_->corner_count = 0;
         if (attached_) path_->corridor.reset(path_->corridor.getFirstPoly(), raw(position_));
+        ++corridor_serial_;
     }
 }
 
@@ -276,6 +280,7 @@ bool NavMeshAgent::plan(NavigationWorld& world) {
     if (start == 0) return false;
     position_ = start_pos;
     path_->corridor.reset(start, raw(start_pos));
+    ++corridor_serial_;
 
     dtPolyRef end = 0;
     Vec3 end_pos(0.0f);
@@ -291,6 +296,7 @@ bool NavMeshAgent::plan(NavigationWorld& world) {
     if (path_->polys[count - 1] != end)
         query->closestPointOnPoly(path_->polys[count - 1], raw(end_pos), &target.x, nullptr);
     path_->corridor.setCorridor(raw(target), path_->polys.data(), count);
+    ++corridor_serial_;
     planned_ = true;
     planned_version_ = world.version();
     planned_destination_ = destination_;
@@ -306,8 +312,13 @@ void NavMeshAgent::refresh(NavigationWorld& world) {
         return;
     }
     detail::AgentPath& p = *path_;
-    p.corner_count = p.corridor.findCorners(p.corners, p.corner_flags, p.corner_polys, detail::k_corner_count,
-                                            world.tiles().query(), &p.filter);
+    // The corners depend only on the corridor and the position: a tick that changed neither reuses them.
+    if (corners_serial_ != corridor_serial_ || corners_position_ != position_ || p.corner_count == 0) {
+        p.corner_count = p.corridor.findCorners(p.corners, p.corner_flags, p.corner_polys,
+                                                detail::k_corner_count, world.tiles().query(), &p.filter);
+        corners_serial_ = corridor_serial_;
+        corners_position_ = position_;
+    }
     float remaining = 0.0f;
     Vec3 from = position_;
     for (int i = 0; i < p.corner_count; ++i) {
@@ -344,6 +355,7 @@ void NavMeshAgent::follow_transform(NavigationWorld& world) {
         return;
     }
     path_->corridor.movePosition(raw(now), world.tiles().query(), &path_->filter);
+    ++corridor_serial_;
     position_ = vec(path_->corridor.getPos());
     written_position_ = now;
 }
@@ -380,6 +392,7 @@ void NavMeshAgent::advance(NavigationWorld& world, float dt) {
         if (dot(step, step) > 0.0f) {
             const Vec3 target = position_ + step;
             path_->corridor.movePosition(raw(target), world.tiles().query(), &path_->filter);
+            ++corridor_serial_;
             position_ = vec(path_->corridor.getPos());
         }
         velocity_ = (position_ - before) / dt;

@@ -128,6 +128,9 @@ private:
     float remaining_ = 0.0f;
     std::uint64_t planned_version_ = 0;
     Vec3 planned_destination_{0.0f};
+    std::uint32_t corridor_serial_ = 0;  // bumped on every change of the corridor
+    std::uint32_t corners_serial_ = ~0u;
+    Vec3 corners_position_{0.0f};
     Ref<RigidBody> body_;
     bool body_looked_up_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -66,20 +67,24 @@ struct CrowdCity : bench_support::HeadlessGame {
         const auto controller =
             platform::load_animator_controller(platform::asset_path("animators/ai.json").string());
         if (controller) platform::register_animator_controller(controller.controller);
-        content::register_scenes(engine, [this, count, walking](platform::Scene& scene, const content::StartPoint&) {
-            populate(scene, count, walking);
-        });
+        content::register_scenes(engine);
     }
 
     void populate(platform::Scene& scene, int count, bool walking) {
         const std::vector<std::vector<Vec3>> rings = walk_rings(scene);
-        if (rings.empty()) return;
+        if (rings.empty()) {
+            std::fprintf(stderr, "city crowd: no walking rings in the scene\n");
+            return;
+        }
         platform::SceneFileLoader loader(components);
         for (int i = 0; i < count; ++i) {
             const std::vector<Vec3>& ring = rings[static_cast<std::size_t>(i) % rings.size()];
             const int at = (i / static_cast<int>(rings.size()) * 3) % static_cast<int>(ring.size());
             const platform::SceneFileLoad load = loader.load_prefab(scene, "pedestrian");
-            if (!load) continue;
+            if (!load) {
+                std::fprintf(stderr, "city crowd: %s\n", load.error.c_str());
+                return;
+            }
             platform::GameObject& p = *load.roots.front();
             p.transform().set_position(ring[static_cast<std::size_t>(at)] - Vec3(0, 0.3f, 0));
             if (walking) {
@@ -107,6 +112,7 @@ void city_crowd(benchmark::State& state) {
     const bool walking = state.range(1) != 0;
     CrowdCity city(count, walking);
     city.restart("first", "");
+    city.populate(city.engine.scene(), count, walking);
     while (city.frame < k_warm_frames)
         city.step();
     const long long before = bench_support::allocation_count();

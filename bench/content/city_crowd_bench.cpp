@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "content/city_scenes.h"
@@ -77,16 +79,30 @@ struct CrowdCity : bench_support::HeadlessGame {
             return;
         }
         platform::SceneFileLoader loader(components);
+        // Spread evenly over every node of every ring, and between nodes once there are more people than
+        // nodes, so nobody starts inside another's capsule.
+        std::vector<std::pair<int, int>> slots;
+        for (std::size_t r = 0; r < rings.size(); ++r)
+            for (std::size_t k = 0; k < rings[r].size(); ++k)
+                slots.emplace_back(static_cast<int>(r), static_cast<int>(k));
+        if (std::getenv("CROWD_BENCH_VERBOSE"))
+            std::fprintf(stderr, "city crowd: %zu rings, %zu nodes\n", rings.size(), slots.size());
         for (int i = 0; i < count; ++i) {
-            const std::vector<Vec3>& ring = rings[static_cast<std::size_t>(i) % rings.size()];
-            const int at = (i / static_cast<int>(rings.size()) * 3) % static_cast<int>(ring.size());
+            const std::size_t slot = static_cast<std::size_t>(i) * slots.size() / static_cast<std::size_t>(count);
+            const std::vector<Vec3>& ring = rings[static_cast<std::size_t>(slots[slot].first)];
+            const int at = slots[slot].second;
+            // Between this node and the next, by how many people share the node.
+            const float along = static_cast<float>(i) * static_cast<float>(slots.size()) / static_cast<float>(count) -
+                                static_cast<float>(slot);
+            const Vec3 from = ring[static_cast<std::size_t>(at)];
+            const Vec3 to = ring[static_cast<std::size_t>((at + 1) % static_cast<int>(ring.size()))];
             const platform::SceneFileLoad load = loader.load_prefab(scene, "pedestrian");
             if (!load) {
                 std::fprintf(stderr, "city crowd: %s\n", load.error.c_str());
                 return;
             }
             platform::GameObject& p = *load.roots.front();
-            p.transform().set_position(ring[static_cast<std::size_t>(at)] - Vec3(0, 0.3f, 0));
+            p.transform().set_position(from + (to - from) * along - Vec3(0, 0.3f, 0));
             if (walking) {
                 auto& walker = p.add_component<NodeWalker>();
                 walker.nodes = ring;

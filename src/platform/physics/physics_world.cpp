@@ -424,17 +424,27 @@ void WorldImpl::take_missing_joint_frames() {
 }
 
 void WorldImpl::try_make_joints() {
-    for (Joint* joint : joints) {
-        if (joint->constraint_) continue;
-        RigidBody* own = joint->get_component<RigidBody>();
-        RigidBody* other = joint->connected_body.get();
-        if (own == other || !own || !other) continue;
-        if (!joint->has_frames_) take_joint_frames(*joint, *own, *other);
+    for (Joint* joint : joints)
+        try_make_joint(*joint);
+}
+
+void WorldImpl::try_make_joint(Joint& joint_ref) {
+    Joint* joint = &joint_ref;
+    {
+        if (joint->constraint_) return;
+        // The own body is looked up once per switch-on: this runs for every joint of a crowd whose bones
+        // are out of the simulation, on every change of any body.
+        if (!joint->own_body_) joint->own_body_ = joint->get_component<RigidBody>();
+        RigidBody* own = joint->own_body_;
         const auto ready = [this](RigidBody* b) {
             return b->world_ == &owner && b->runtime_ && b->runtime_->in_world && !b->runtime_->dirty &&
                    b->runtime_->body->isInWorld();
         };
-        if (!ready(own) || !ready(other)) continue;
+        if (!own || (joint->has_frames_ && !ready(own))) return;
+        RigidBody* other = joint->connected_body.get();
+        if (own == other || !other) return;
+        if (!joint->has_frames_) take_joint_frames(*joint, *own, *other);
+        if (!ready(own) || !ready(other)) return;
         btRigidBody& a = *own->runtime_->body;
         btRigidBody& b = *other->runtime_->body;
         const btTransform frame_a = to_bt(joint->frame_position_a_, joint->frame_rotation_a_);
@@ -451,7 +461,7 @@ void WorldImpl::try_make_joints() {
                 c->setLimit(h->min_angle * k_deg_to_rad, h->max_angle * k_deg_to_rad);
             constraint = c;
         }
-        if (!constraint) continue;
+        if (!constraint) return;
         world->addConstraint(constraint, true);
         joint->constraint_ = constraint;
     }
@@ -581,6 +591,9 @@ void PhysicsWorld::remove_body(RigidBody& body) {
     if (body.world_ != this) return;
     detail::BodyRuntime& br = *body.runtime_;
     impl_->unmake_joints_of(body);
+    for (Joint* joint : impl_->joints) {
+        if (joint->own_body_ == &body) joint->own_body_ = nullptr;
+    }
     const std::vector<Collider*> members = br.members;
     for (Collider* c : members)
         impl_->detach(*c);
@@ -603,10 +616,11 @@ void PhysicsWorld::body_settings_changed(RigidBody& body) {
 void PhysicsWorld::add_joint(Joint& joint) {
     if (joint.world_ == this) return;
     joint.world_ = this;
+    joint.own_body_ = nullptr;
     impl_->joints.push_back(&joint);
     if (!joint.has_frames_) impl_->joints_without_frames = true;
     impl_->flush();
-    impl_->try_make_joints();
+    impl_->try_make_joint(joint);
 }
 
 void PhysicsWorld::remove_joint(Joint& joint) {

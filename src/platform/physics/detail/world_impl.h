@@ -147,6 +147,7 @@ struct WorldImpl {
     btTransform collider_local_to_body(const Collider& collider, const RigidBody& body) const;
     btTransform body_world_transform(const RigidBody& body) const;
     void try_make_joints();
+    void try_make_joint(Joint& joint);
     void take_joint_frames(Joint& joint, const RigidBody& own, const RigidBody& other) const;
     void take_missing_joint_frames();
     void unmake_joints_of(RigidBody& body);

@@ -88,12 +88,14 @@ struct CrowdCity : bench_support::HeadlessGame {
         if (std::getenv("CROWD_BENCH_VERBOSE"))
             std::fprintf(stderr, "city crowd: %zu rings, %zu nodes\n", rings.size(), slots.size());
         for (int i = 0; i < count; ++i) {
-            const std::size_t slot = static_cast<std::size_t>(i) * slots.size() / static_cast<std::size_t>(count);
+            const std::size_t slot =
+                static_cast<std::size_t>(i) * slots.size() / static_cast<std::size_t>(count);
             const std::vector<Vec3>& ring = rings[static_cast<std::size_t>(slots[slot].first)];
             const int at = slots[slot].second;
             // Between this node and the next, by how many people share the node.
-            const float along = static_cast<float>(i) * static_cast<float>(slots.size()) / static_cast<float>(count) -
-                                static_cast<float>(slot);
+            const float along =
+                static_cast<float>(i) * static_cast<float>(slots.size()) / static_cast<float>(count) -
+                static_cast<float>(slot);
             const Vec3 from = ring[static_cast<std::size_t>(at)];
             const Vec3 to = ring[static_cast<std::size_t>((at + 1) % static_cast<int>(ring.size()))];
             const platform::SceneFileLoad load = loader.load_prefab(scene, "pedestrian");
@@ -137,8 +139,8 @@ void city_crowd(benchmark::State& state) {
         city.step();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::allocation_count() - before) / static_cast<double>(std::max(1LL, frames));
+    state.counters["allocs_per_frame"] = static_cast<double>(bench_support::allocation_count() - before) /
+                                         static_cast<double>(std::max(1LL, frames));
     state.counters["pedestrians"] = static_cast<double>(city.pedestrians.size());
     state.counters["fallen"] = city.fallen();
     state.counters["simulated_bodies"] = city.physics.simulated_body_count();

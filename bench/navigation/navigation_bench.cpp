@@ -17,9 +17,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/navigation/detail/nav_tile_cache.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_input.h"
-#include "platform/navigation/detail/nav_tile_cache.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/navigation_world.h"
 
@@ -162,8 +162,8 @@ void BM_AgentsWalkingRings(benchmark::State& state) {
         c.engine.step(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::allocation_count() - before) / static_cast<double>(std::max(1LL, frames));
+    state.counters["allocs_per_frame"] = static_cast<double>(bench_support::allocation_count() - before) /
+                                         static_cast<double>(std::max(1LL, frames));
     report_plans(state, c.nav, plans, frames);
 }
 BENCHMARK(BM_AgentsWalkingRings)
@@ -229,9 +229,10 @@ void BM_LibraryCrowdWalkingRings(benchmark::State& state) {
         params.collisionQueryRange = params.radius * 12.0f;
         params.pathOptimizationRange = params.radius * 30.0f;
         params.separationWeight = avoidance ? 2.0f : 0.0f;
-        params.updateFlags = avoidance ? (DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                          DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO)
-                                       : DT_CROWD_ANTICIPATE_TURNS;
+        params.updateFlags = avoidance
+                                 ? (DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                    DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO)
+                                 : DT_CROWD_ANTICIPATE_TURNS;
         params.obstacleAvoidanceType = 0;
         const Vec3 start = ring_point(i, 0);
         rings.ids.push_back(crowd->addAgent(&start.x, &params));
@@ -246,8 +247,8 @@ void BM_LibraryCrowdWalkingRings(benchmark::State& state) {
         c.engine.step(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::allocation_count() - before) / static_cast<double>(std::max(1LL, frames));
+    state.counters["allocs_per_frame"] = static_cast<double>(bench_support::allocation_count() - before) /
+                                         static_cast<double>(std::max(1LL, frames));
     rings.crowd = nullptr;
     dtFreeCrowd(crowd);
 }

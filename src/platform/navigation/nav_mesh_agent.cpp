@@ -197,7 +197,8 @@ bool NavMeshAgent::set_destination(Vec3 target) {
 
 bool NavMeshAgent::keep_path_for(NavigationWorld& world, Vec3 target) {
     if (!planned_ || !path_still_valid(world)) return false;
-    if (squared_distance(target, planned_destination_) <= k_same_destination * k_same_destination) return true;
+    if (squared_distance(target, planned_destination_) <= k_same_destination * k_same_destination)
+        return true;
     // A target that moved within the path's last polygon only slides the path's end along the mesh.
     dtNavMeshQuery* query = world.tiles().query();
     dtPolyRef end = 0;
@@ -216,7 +217,8 @@ bool NavMeshAgent::path_still_valid(NavigationWorld& world) {
     if (planned_version_ == world.version()) return true;
     // A rebuilt tile renumbers its polygons: a path through one no longer holds, any other path does.
     dtNavMeshQuery* query = world.tiles().query();
-    if (!query || !path_->corridor.isValid(path_->corridor.getPathCount(), query, &path_->filter)) return false;
+    if (!query || !path_->corridor.isValid(path_->corridor.getPathCount(), query, &path_->filter))
+        return false;
     planned_version_ = world.version();
     return true;
 }
@@ -244,7 +246,8 @@ bool NavMeshAgent::warp(Vec3 point) {
     remaining_ = 0.0f;
     if (update_position) transform().set_position(position_);
     written_position_ = transform().position();
-    if (RigidBody* body = body_looked_up_ ? body_.get() : get_component<RigidBody>()) body->set_velocity(Vec3(0.0f));
+    if (RigidBody* body = body_looked_up_ ? body_.get() : get_component<RigidBody>())
+        body->set_velocity(Vec3(0.0f));
     return true;
 }
 

@@ -48,7 +48,7 @@ private:
     friend class PhysicsWorld;
     friend struct detail::WorldImpl;
     PhysicsWorld* world_ = nullptr;
-    void* constraint_ = nullptr;  // owned by the world while the joint is made
+    void* constraint_ = nullptr;     // owned by the world while the joint is made
     RigidBody* own_body_ = nullptr;  // the body on this object, while switched on
     // The joint frame relative to each body's simulation pose (its centre of mass), from the first build.
     bool has_frames_ = false;

@@ -39,7 +39,8 @@ bool contact_added(btManifoldPoint& point, const btCollisionObjectWrapper* side0
     const Collider* a = contact_collider(side0);
     const Collider* b = contact_collider(side1);
     if (!a || !b) return false;
-    point.m_combinedFriction = combine_material(a->friction, a->friction_combine, b->friction, b->friction_combine);
+    point.m_combinedFriction =
+        combine_material(a->friction, a->friction_combine, b->friction, b->friction_combine);
     point.m_combinedRestitution =
         combine_material(a->bounciness, a->bounce_combine, b->bounciness, b->bounce_combine);
     return true;

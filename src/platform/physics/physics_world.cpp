@@ -242,8 +242,8 @@ void WorldImpl::refuse_mesh_on_body(Collider& collider, RigidBody& body) {
     // could not be told apart; a moving mesh would also pass through other meshes. Refused, loudly.
     ColliderRuntime& rt = *collider.runtime_;
     log_warning("mesh collider on " + quoted_for_log(collider.game_object().name()) +
-              ": a mesh cannot move with the rigid body on " + quoted_for_log(body.game_object().name()) +
-              "; use box, sphere or capsule colliders there. It takes part in nothing.");
+                ": a mesh cannot move with the rigid body on " + quoted_for_log(body.game_object().name()) +
+                "; use box, sphere or capsule colliders there. It takes part in nothing.");
     rt.shape.reset();
     rt.mesh.reset();
     rt.child_index = -1;
@@ -359,7 +359,8 @@ bool WorldImpl::left_out_of_simulation(const RigidBody& body) {
 void WorldImpl::sample_kinematic_motion(RigidBody& body, Vec3 position, Quat rotation, float step_seconds) {
     BodyRuntime& br = *body.runtime_;
     btRigidBody& b = *br.body;
-    const btTransform before = to_bt(br.last_position + br.last_rotation * body.center_of_mass(), br.last_rotation);
+    const btTransform before =
+        to_bt(br.last_position + br.last_rotation * body.center_of_mass(), br.last_rotation);
     const btTransform after = to_bt(position + rotation * body.center_of_mass(), rotation);
     btVector3 linear(0, 0, 0);
     btVector3 angular(0, 0, 0);

@@ -33,7 +33,7 @@ public:
     Ref<Holder> self;             // the component itself: remapped
     std::vector<Ref<Transform>> points;
     std::array<Ref<Transform>, 2> fixed_points;  // a fixed list remaps as a vector does
-    std::vector<Muzzle> muzzles;  // records with references inside
+    std::vector<Muzzle> muzzles;                 // records with references inside
     float speed = 1.0f;
     int not_declared = 0;  // runtime state: copies start from the default
 

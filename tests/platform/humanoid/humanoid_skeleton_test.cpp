@@ -226,7 +226,6 @@ TEST_F(HumanoidTest, FallingRagdollStaysInOnePiece) {
     }
 }
 
-
 // A character standing on the ground with its own capsule: the 12 bone bodies take no part in the
 // simulation until the ragdoll starts; then they start where the animation put them, at rest, and
 // never meet the capsule (the layer matrix keeps them apart).

@@ -19,7 +19,8 @@ public:
     void update() override {
         auto* agent = get_component<platform::NavMeshAgent>();
         auto* body = get_component<platform::RigidBody>();
-        if (agent && body) body->set_velocity(agent->desired_velocity() + Vec3(0.0f, body->velocity().y, 0.0f));
+        if (agent && body)
+            body->set_velocity(agent->desired_velocity() + Vec3(0.0f, body->velocity().y, 0.0f));
     }
 };
 

@@ -151,7 +151,6 @@ TEST_F(NavigationTest, TeleportedEnabledAgentFollowsItsTransform) {
     EXPECT_NEAR(a.remaining_distance(), std::sqrt(36.0f + 36.0f), 0.3f);
 }
 
-
 TEST_F(NavigationTest, AnUnchangedDestinationAndAFarObstacleKeepThePathAndACutAcrossItReplans) {
     build_floor(false);
     auto& a = agent(Vec3(-8, 0, -8));

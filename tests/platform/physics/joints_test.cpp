@@ -61,7 +61,6 @@ TEST_F(JointTest, dynamic_bones_hang_together_and_poses_are_written_parents_firs
     EXPECT_LT(glm::length(lower->transform().position() - frozen), 1e-5f) << "kinematic again: held in place";
 }
 
-
 // An elbow hinge limited to +-5 degrees about Z, with the upper bone held (kinematic, simulated) and the
 // lower one let go: it must hang near straight, also after the arm was switched off and on folded.
 TEST_F(PhysicsTest, a_joint_keeps_the_neutral_pose_of_its_first_build_after_reactivation) {

@@ -93,13 +93,16 @@ TEST_F(PhysicsTest, wheel_friction_decides_whether_a_driving_force_moves_a_car) 
         {"default surfaces grip", 0.6f, PhysicsCombine::average, PhysicsCombine::average, false},
         {"frictionless wheels on an averaging rule still grip at 0.3", 0.0f, PhysicsCombine::average,
          PhysicsCombine::average, false},
-        {"frictionless minimum-rule wheels slide", 0.0f, PhysicsCombine::minimum, PhysicsCombine::average, true},
-        {"a maximum-rule ground grips even those", 0.0f, PhysicsCombine::minimum, PhysicsCombine::maximum, false},
+        {"frictionless minimum-rule wheels slide", 0.0f, PhysicsCombine::minimum, PhysicsCombine::average,
+         true},
+        {"a maximum-rule ground grips even those", 0.0f, PhysicsCombine::minimum, PhysicsCombine::maximum,
+         false},
     };
     float z = 0.0f;
     for (const Case& c : cases) {
         z += 20.0f;
-        platform::GameObject& ground = box(std::string("ground ") + c.what, Vec3(0, -0.5f, z), Vec3(100, 1, 10));
+        platform::GameObject& ground =
+            box(std::string("ground ") + c.what, Vec3(0, -0.5f, z), Vec3(100, 1, 10));
         ground.get_component<platform::Collider>()->friction_combine = c.ground_rule;
         platform::GameObject& car = object(c.what, Vec3(0, 0.4f, z));
         for (const Vec3 at : {Vec3(-1, 0, -1.5f), Vec3(1, 0, -1.5f), Vec3(-1, 0, 1.5f), Vec3(1, 0, 1.5f)}) {
@@ -154,8 +157,9 @@ TEST_F(PhysicsTest, a_mesh_collider_under_a_body_is_refused_with_the_objects_nam
     body(car, 1.0f, false);
     platform::GameObject& shell = object("shell", Vec3(0, 0, 3), &car.transform());
     shell.add_component<platform::MeshCollider>().set_mesh({Vec3(-2, -2, 0), Vec3(2, -2, 0), Vec3(0, 2, 0)},
-                                                          {0, 1, 2});
-    EXPECT_TRUE(world.log().contains("mesh collider on \"shell\": a mesh cannot move with the rigid body on \"car\""));
+                                                           {0, 1, 2});
+    EXPECT_TRUE(world.log().contains(
+        "mesh collider on \"shell\": a mesh cannot move with the rigid body on \"car\""));
     steps(1);
     platform::RaycastHit hit;
     ASSERT_TRUE(physics.raycast(Vec3(0, 0, -5), Vec3(0, 0, 1), 20.0f, hit));

@@ -66,7 +66,7 @@ struct BodyRuntime {
     Vec3 kinematic_angular_velocity{0.0f};
     bool simulated_as_kinematic = false;  // what the simulation last had
     bool in_world = false;  // registered with the world (it may still be left out of the simulation)
-    bool dirty = false;  // mass properties and broadphase entry to refresh before the next use
+    bool dirty = false;     // mass properties and broadphase entry to refresh before the next use
 };
 
 // A contact as Bullet reports it for the pair (a, b) of a PairRecord.

@@ -166,8 +166,9 @@ void BM_AgentsWalkingRings(benchmark::State& state) {
                                          static_cast<double>(std::max(1LL, frames));
     report_plans(state, c.nav, plans, frames);
 }
+// 0 agents: the frame without walkers (the obstacle's cuts alone), to subtract from the others.
 BENCHMARK(BM_AgentsWalkingRings)
-    ->ArgsProduct({{40, 320}, {0, 1}})
+    ->ArgsProduct({{0, 40, 320}, {0, 1}})
     ->ArgNames({"agents", "moving_obstacle"})
     ->Unit(benchmark::kMicrosecond);
 

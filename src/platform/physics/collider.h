@@ -63,9 +63,10 @@ public:
 
     virtual ShapeDesc shape_desc() const = 0;
 
-    // The surface. Friction 0 slides freely (the car's wheel spheres, gripped by script); bounciness 0
-    // stops dead and 1 bounces back at the speed it came. Read when a contact starts.
-    float friction = 0.6f;
+    // The surface. Friction 0 slides freely (the car's wheel spheres, gripped by script); the default is
+    // what every contact had before surfaces could be set, so characters walk as they always did.
+    // Bounciness 0 stops dead and 1 bounces back at the speed it came. Read when a contact starts.
+    float friction = 0.25f;
     float bounciness = 0.0f;
     PhysicsCombine friction_combine = PhysicsCombine::average;
     PhysicsCombine bounce_combine = PhysicsCombine::average;

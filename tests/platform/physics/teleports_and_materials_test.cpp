@@ -85,17 +85,18 @@ TEST_F(PhysicsTest, wheel_friction_decides_whether_a_driving_force_moves_a_car) 
         const char* what;
         float wheel_friction;
         platform::PhysicsCombine wheel_rule;
+        float ground_friction;
         platform::PhysicsCombine ground_rule;
         bool moves;
     };
     using platform::PhysicsCombine;
     const Case cases[] = {
-        {"default surfaces grip", 0.6f, PhysicsCombine::average, PhysicsCombine::average, false},
-        {"frictionless wheels on an averaging rule still grip at 0.3", 0.0f, PhysicsCombine::average,
-         PhysicsCombine::average, false},
-        {"frictionless minimum-rule wheels slide", 0.0f, PhysicsCombine::minimum, PhysicsCombine::average,
-         true},
-        {"a maximum-rule ground grips even those", 0.0f, PhysicsCombine::minimum, PhysicsCombine::maximum,
+        {"default surfaces grip", 0.25f, PhysicsCombine::average, 0.25f, PhysicsCombine::average, false},
+        {"frictionless wheels on an averaging rule still grip a rough road at 0.3", 0.0f,
+         PhysicsCombine::average, 0.6f, PhysicsCombine::average, false},
+        {"frictionless minimum-rule wheels slide", 0.0f, PhysicsCombine::minimum, 0.6f,
+         PhysicsCombine::average, true},
+        {"a maximum-rule road grips even those", 0.0f, PhysicsCombine::minimum, 0.6f, PhysicsCombine::maximum,
          false},
     };
     float z = 0.0f;
@@ -103,6 +104,7 @@ TEST_F(PhysicsTest, wheel_friction_decides_whether_a_driving_force_moves_a_car) 
         z += 20.0f;
         platform::GameObject& ground =
             box(std::string("ground ") + c.what, Vec3(0, -0.5f, z), Vec3(100, 1, 10));
+        ground.get_component<platform::Collider>()->friction = c.ground_friction;
         ground.get_component<platform::Collider>()->friction_combine = c.ground_rule;
         platform::GameObject& car = object(c.what, Vec3(0, 0.4f, z));
         for (const Vec3 at : {Vec3(-1, 0, -1.5f), Vec3(1, 0, -1.5f), Vec3(-1, 0, 1.5f), Vec3(1, 0, 1.5f)}) {

@@ -186,6 +186,14 @@ RigidBody* WorldImpl::nearest_body(const Collider& collider, const RigidBody* ex
     return nullptr;
 }
 
+const RigidBody* WorldImpl::nearest_body_above(const RigidBody& body) const {
+    for (const Transform* t = body.game_object().transform().parent(); t; t = t->parent()) {
+        const RigidBody* above = t->game_object().get_component<RigidBody>();
+        if (above && above->world_ == &owner && above->runtime_ && above->runtime_->in_world) return above;
+    }
+    return nullptr;
+}
+
 btTransform WorldImpl::body_world_transform(const RigidBody& body) const {
     const Transform& t = body.game_object().transform();
     const Quat rotation = t.rotation();
@@ -301,7 +309,8 @@ void WorldImpl::refresh_body(RigidBody& body) {
         br.child_layers |= LayerMask{1} << c->game_object().layer();
     }
     compound.recalculateLocalAabb();
-    if (b.getBroadphaseHandle()) world->removeRigidBody(&b);
+    const bool was_simulated = b.getBroadphaseHandle() != nullptr;
+    if (was_simulated) world->removeRigidBody(&b);
     const bool was_kinematic = br.simulated_as_kinematic;
     br.simulated_as_kinematic = body.is_kinematic();
 
@@ -334,9 +343,16 @@ void WorldImpl::refresh_body(RigidBody& body) {
         b.setGravity(btVector3(0, 0, 0));
     }
     if (!body.is_kinematic() && was_kinematic) {
-        // A bone let go by its animation keeps moving as it was animated; after a teleport it starts at rest.
-        b.setLinearVelocity(to_bt(br.kinematic_velocity));
-        b.setAngularVelocity(to_bt(br.kinematic_angular_velocity) * b.getAngularFactor());
+        // A bone let go by its animation keeps moving as it was animated; after a teleport it starts at
+        // rest. One that was out of the simulation moves on as the body carrying it did (the character).
+        if (was_simulated) {
+            b.setLinearVelocity(to_bt(br.kinematic_velocity));
+            b.setAngularVelocity(to_bt(br.kinematic_angular_velocity) * b.getAngularFactor());
+        } else {
+            const RigidBody* carrier = nearest_body_above(body);
+            b.setLinearVelocity(to_bt(carrier ? carrier->runtime_->recent_velocity : Vec3(0.0f)));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+        }
     }
     b.setWorldTransform(body_world_transform(body));
     b.setInterpolationWorldTransform(b.getWorldTransform());
@@ -669,12 +685,25 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     for (RigidBody* body : w.bodies) {
         detail::BodyRuntime& br = *body->runtime_;
         btRigidBody& b = *br.body;
+        if (body->is_kinematic() && !b.isInWorld()) {
+            // Out of the simulation: not even its pose is read (a crowd's bones are most of its bodies).
+            body->pending_force_ = body->pending_acceleration_ = body->pending_delta_v_ = Vec3(0.0f);
+            body->pending_torque_ = body->pending_angular_acceleration_ = Vec3(0.0f);
+            body->pending_angular_impulse_ = body->pending_delta_w_ = Vec3(0.0f);
+            continue;
+        }
         const Transform& t = body->game_object().transform();
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
         if (body->is_kinematic()) {
             w.sample_kinematic_motion(*body, position, rotation, step_seconds);
+            br.recent_velocity = br.kinematic_velocity;
         } else {
+            // Its motion as seen from outside: the simulated velocity plus whatever moved its transform
+            // (a walking agent), unless that was a teleport.
+            Vec3 written = step_seconds > 0.0f ? (position - br.last_position) / step_seconds : Vec3(0.0f);
+            if (glm::length(written) > detail::k_teleport_speed) written = Vec3(0.0f);
+            br.recent_velocity = detail::from_bt(b.getLinearVelocity()) + written;
             if (position != br.last_position || rotation != br.last_rotation) {
                 const btTransform pose =
                     detail::to_bt(position + rotation * body->center_of_mass(), rotation);

@@ -27,8 +27,9 @@ TEST_F(PhysicsTest, a_kinematic_jump_no_step_could_make_pushes_nothing_and_repor
     EXPECT_GT(car_body.velocity().x, 0.5f);
 }
 
-// A bone animated kinematically is let go (turned dynamic), with its collider on (in the simulation)
-// or off (out of it): it keeps its real recent motion, and a jump before the switch gives none.
+// A bone animated kinematically is let go (turned dynamic). With its collider on it is simulated and
+// keeps its own recent motion; with it off it was out of the simulation and moves on as the character
+// carrying it did. A jump just before the switch gives no velocity either way.
 TEST_F(PhysicsTest, a_body_turned_dynamic_starts_with_its_animated_motion_never_a_teleports) {
     struct Case {
         const char* what;
@@ -38,22 +39,25 @@ TEST_F(PhysicsTest, a_body_turned_dynamic_starts_with_its_animated_motion_never_
     };
     const Case cases[] = {
         {"walking bone, simulated", true, 0.03f, 1.5f},
-        {"walking bone, out of the simulation", false, 0.03f, 1.5f},
+        {"walking character, bone out of the simulation", false, 0.03f, 1.5f},
         {"bone jumped 2 m, simulated", true, 2.0f, 0.0f},
-        {"bone jumped 2 m, out of the simulation", false, 2.0f, 0.0f},
+        {"character jumped 2 m, bone out of the simulation", false, 2.0f, 0.0f},
     };
     float z = 0.0f;
     for (const Case& c : cases) {
-        platform::GameObject& bone = sphere(c.what, Vec3(0, 10, z += 5.0f), 0.1f);
+        platform::GameObject& character = object(c.what, Vec3(0, 10, z += 5.0f));
+        body(character, 70.0f, false);
+        platform::GameObject& bone = sphere("bone", Vec3(0, 11, z), 0.1f, &character.transform());
         bone.get_component<platform::Collider>()->set_enabled(c.collider_on);
         platform::RigidBody& b = body(bone, 1.0f, false);
         b.set_is_kinematic(true);
+        // The animation moves the bone when simulated; the walk moves the whole character otherwise.
+        platform::Transform& moved = c.collider_on ? bone.transform() : character.transform();
         for (int i = 0; i < 5; ++i) {
-            bone.transform().set_position(bone.transform().position() + Vec3(0.03f, 0, 0));
+            moved.set_position(moved.position() + Vec3(0.03f, 0, 0));
             steps(1);
         }
-        bone.transform().set_position(bone.transform().position() + Vec3(c.last_move - 0.03f, 0, 0));
-        bone.transform().set_position(bone.transform().position() + Vec3(0.03f, 0, 0));
+        moved.set_position(moved.position() + Vec3(c.last_move, 0, 0));
         steps(1);
         b.set_is_kinematic(false);
         steps(1);

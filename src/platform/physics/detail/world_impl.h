@@ -65,6 +65,9 @@ struct BodyRuntime {
     Vec3 kinematic_velocity{0.0f};
     Vec3 kinematic_angular_velocity{0.0f};
     bool simulated_as_kinematic = false;  // what the simulation last had
+    // Simulated bodies: how the body moved over the last step (for a dynamic one, its velocity plus
+    // what moved its transform). A bone coming into the simulation moves on as the body carrying it.
+    Vec3 recent_velocity{0.0f};
     bool in_world = false;  // registered with the world (it may still be left out of the simulation)
     bool dirty = false;     // mass properties and broadphase entry to refresh before the next use
 };
@@ -139,6 +142,7 @@ struct WorldImpl {
     void detach(Collider& collider);
     void refuse_mesh_on_body(Collider& collider, RigidBody& body);
     RigidBody* nearest_body(const Collider& collider, const RigidBody* excluded) const;
+    const RigidBody* nearest_body_above(const RigidBody& body) const;
     void mark_dirty(RigidBody& body);
     void flush();
     void refresh_body(RigidBody& body);

@@ -21,6 +21,7 @@
 // Plain records held in fields (a weapon entry, a mission entry) declare `static void
 // declare_fields(auto& r)` with r.field(...) so references inside them are remapped too.
 
+#include <array>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -70,6 +71,14 @@ struct FieldTraits<std::vector<T>> {
 template <>
 struct FieldTraits<std::vector<bool>> {
     static void remap(std::vector<bool>&, const RefRemap&) {}
+};
+
+template <class T, std::size_t N>
+struct FieldTraits<std::array<T, N>> {
+    static void remap(std::array<T, N>& values, const RefRemap& remap) {
+        for (T& value : values)
+            FieldTraits<T>::remap(value, remap);
+    }
 };
 
 // Field description over an owner of unknown type (the component or record that declares it).

@@ -67,6 +67,8 @@ public:
     // --- inspection
     int body_count() const;
     int collider_count() const;
+    // Bodies taking part in the simulation now (kinematic bodies without colliders are left out).
+    int simulated_body_count();
     // Number of simulation steps taken; each engine physics step makes exactly one.
     long long step_count() const { return step_count_; }
     // Wall time spent in the steps so far: the whole step and Bullet's own simulation inside it, so a

@@ -18,12 +18,18 @@ set(library_rules
   "^(imgui|backends/imgui)|frontend|the UI drawing library"
   "^stb_|frontend|the image library")
 
-# The folder a path under SOURCE belongs to: platform/<module>, or the top folder.
+# The folder a path under SOURCE belongs to: the deepest folder above it that builds something
+# (platform/core, ai/crowd_yard, player), else its top folder.
 function(folder_of rel out)
-  string(REGEX MATCH "^platform/[^/]+" f "${rel}")
-  if(NOT f)
-    string(REGEX MATCH "^[^/]+" f "${rel}")
-  endif()
+  get_filename_component(dir "${rel}" DIRECTORY)
+  while(dir)
+    if(dir IN_LIST BOROUGH_FOLDERS)
+      set(${out} "${dir}" PARENT_SCOPE)
+      return()
+    endif()
+    get_filename_component(dir "${dir}" DIRECTORY)
+  endwhile()
+  string(REGEX MATCH "^[^/]+" f "${rel}")
   set(${out} "${f}" PARENT_SCOPE)
 endfunction()
 

@@ -1,19 +1,21 @@
-// Cost of stepping a small city through our physics layer against the bare Bullet world with the same
-// bodies: 300 static boxes, 40 capsule characters and 20 box cars, 10 s of game time at 0.02 s steps.
-// Also counts heap allocations per query (operator new and Bullet's own allocator).
+// Cost of one steady physics step of a small city through our physics layer (a whole engine frame with
+// one step) against a bare Bullet world doing the same work: 301 static boxes, 40 capsule characters
+// and 20 box cars (60 bodies, 361 colliders), every body pushed each step so all stay awake. Both sides
+// are built and warmed outside the timing, run the same number of steps, and wrap each body's shape in
+// a one-child compound as the layer does. Also reports the layer's own share (the step minus Bullet's
+// stepSimulation inside it), heap calls per step and heap calls per query (malloc level, Bullet's
+// allocator included).
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
-#include "counting_allocator.h"
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
+#include <cmath>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "counting_allocator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
@@ -22,16 +24,9 @@
 
 namespace {
 
-void* counting_bullet_alloc(size_t size) {
-    bench_support::count_allocation();
-    return std::malloc(size);
-}
-void counting_bullet_free(void* p) {
-    std::free(p);
-}
-
 constexpr float k_step = 0.02f;
-constexpr int k_steps = 500;  // 10 s
+constexpr int k_warm_steps = 50;
+constexpr int k_measured_steps = 2000;
 constexpr int k_static_boxes = 300;
 constexpr int k_characters = 40;
 constexpr int k_cars = 20;
@@ -76,33 +71,54 @@ void build_city(platform::Scene& scene) {
     }
 }
 
-// Characters walk and cars drive, so bodies stay awake as in play.
-void drive(platform::Scene& scene, int step) {
+platform::Vec3 push(int step) {
     const float phase = static_cast<float>(step) * 0.01f;
-    for (const auto& o : scene.objects()) {
-        auto* body = o->get_component<platform::RigidBody>();
-        if (!body) continue;
-        const bool car = o->name() == "car";
-        body->add_force(platform::Vec3(std::sin(phase), 0, std::cos(phase)) * (car ? 4000.0f : 300.0f));
-    }
+    return platform::Vec3(std::sin(phase), 0, std::cos(phase));
 }
 
-void our_layer(benchmark::State& state) {
-    for (auto _ : state) {
-        platform::Engine engine;
-        platform::PhysicsWorld physics(engine);
+struct LayerCity {
+    platform::Engine engine;
+    platform::PhysicsWorld physics{engine};
+    std::vector<platform::RigidBody*> bodies;
+    std::vector<float> force;  // per body: cars are pushed harder
+    int step_index = 0;
+
+    LayerCity() {
         engine.register_scene("city", build_city);
         engine.load_scene_now("city");
         engine.set_maximum_delta_time(1.0f);
-        for (int i = 0; i < k_steps; ++i) {
-            drive(engine.scene(), i);
-            engine.step(k_step);
+        for (const auto& o : engine.scene().objects()) {
+            if (auto* body = o->get_component<platform::RigidBody>()) {
+                bodies.push_back(body);
+                force.push_back(o->name() == "car" ? 4000.0f : 300.0f);
+            }
         }
-        benchmark::DoNotOptimize(physics.step_count());
     }
-    state.counters["us_per_step"] = benchmark::Counter(
-        static_cast<double>(k_steps) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    // Characters walk and cars drive, so bodies stay awake as in play.
+    void step() {
+        const platform::Vec3 direction = push(step_index++);
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            bodies[i]->add_force(direction * force[i]);
+        engine.step(k_step);
+    }
+};
+
+void our_layer(benchmark::State& state) {
+    LayerCity city;
+    for (int i = 0; i < k_warm_steps; ++i)
+        city.step();
+    const platform::PhysicsWorld::StepTiming timing_before = city.physics.step_timing();
+    const long long allocations_before = bench_support::allocation_count();
+    for (auto _ : state)
+        city.step();
+    const double steps = static_cast<double>(state.iterations());
+    const platform::PhysicsWorld::StepTiming& timing = city.physics.step_timing();
+    const double simulation = timing.simulation_seconds - timing_before.simulation_seconds;
+    const double whole_step = timing.step_seconds - timing_before.step_seconds;
+    state.counters["bullet_us_per_step"] = simulation * 1e6 / steps;
+    state.counters["layer_us_per_step"] = (whole_step - simulation) * 1e6 / steps;
+    state.counters["allocs_per_step"] =
+        static_cast<double>(bench_support::allocation_count() - allocations_before) / steps;
 }
 
 struct BareWorld {
@@ -112,6 +128,7 @@ struct BareWorld {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCompoundShape>> compounds;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<bool> is_car;
@@ -153,12 +170,16 @@ struct BareWorld {
         statics.push_back(std::move(o));
     }
     btRigidBody& add_body(std::unique_ptr<btCollisionShape> shape, float mass, btVector3 at) {
+        auto compound = std::make_unique<btCompoundShape>(false);
+        compound->addChildShape(btTransform::getIdentity(), shape.get());
         btVector3 inertia(0, 0, 0);
-        shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        compound->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
         info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), at);
         shapes.push_back(std::move(shape));
+        compounds.push_back(std::move(compound));
         auto b = std::make_unique<btRigidBody>(info);
+        b->setSleepingThresholds(0.1f, 0.1f);
         world.addRigidBody(b.get());
         bodies.push_back(std::move(b));
         return *bodies.back();
@@ -166,22 +187,25 @@ struct BareWorld {
 };
 
 void bare_bullet(benchmark::State& state) {
-    for (auto _ : state) {
-        BareWorld bare;
-        for (int i = 0; i < k_steps; ++i) {
-            const float phase = static_cast<float>(i) * 0.01f;
-            for (std::size_t b = 0; b < bare.bodies.size(); ++b) {
-                const float f = bare.is_car[b] ? 4000.0f : 300.0f;
-                bare.bodies[b]->activate();
-                bare.bodies[b]->applyCentralForce(btVector3(std::sin(phase), 0, std::cos(phase)) * f);
-            }
-            bare.world.stepSimulation(k_step, 0);
+    BareWorld bare;
+    int step_index = 0;
+    const auto step = [&] {
+        const platform::Vec3 direction = push(step_index++);
+        const btVector3 d(direction.x, direction.y, direction.z);
+        for (std::size_t b = 0; b < bare.bodies.size(); ++b) {
+            bare.bodies[b]->activate();
+            bare.bodies[b]->applyCentralForce(d * (bare.is_car[b] ? 4000.0f : 300.0f));
         }
-        benchmark::DoNotOptimize(bare.world.getNumCollisionObjects());
-    }
-    state.counters["us_per_step"] = benchmark::Counter(
-        static_cast<double>(k_steps) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+        bare.world.stepSimulation(k_step, 0);
+    };
+    for (int i = 0; i < k_warm_steps; ++i)
+        step();
+    const long long allocations_before = bench_support::allocation_count();
+    for (auto _ : state)
+        step();
+    state.counters["allocs_per_step"] =
+        static_cast<double>(bench_support::allocation_count() - allocations_before) /
+        static_cast<double>(state.iterations());
 }
 
 // Heap allocations per query once warm (must be 0), with the query mix the game uses.
@@ -235,13 +259,12 @@ void query_allocations(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(our_layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(bare_bullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(our_layer)->Unit(benchmark::kMicrosecond)->Iterations(k_measured_steps);
+BENCHMARK(bare_bullet)->Unit(benchmark::kMicrosecond)->Iterations(k_measured_steps);
 // 0 ground ray, 1 line-of-sight ray, 2 ray all, 3 headroom sphere cast, 4 sphere cast all, 5 overlap r 15.
 BENCHMARK(query_allocations)->DenseRange(0, 5);
 
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(counting_bullet_alloc, counting_bullet_free);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,57 +1,82 @@
 #include "counting_allocator.h"
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
-#include <new>
 
 namespace bench_support {
 namespace {
-std::atomic<long long> counter{0};
+constinit std::atomic<long long> counter{0};
+
+void count() {
+    counter.fetch_add(1, std::memory_order_relaxed);
 }
+}  // namespace
 
 long long allocation_count() {
     return counter.load(std::memory_order_relaxed);
 }
-void count_allocation() {
-    counter.fetch_add(1, std::memory_order_relaxed);
-}
 
 }  // namespace bench_support
 
-void* operator new(std::size_t size) {
-    bench_support::count_allocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+#if defined(__SANITIZE_ADDRESS__)
+
+// The sanitizer owns malloc; it calls this hook for every allocation it makes (calloc, realloc and
+// operator new included). Its runtime exports the hook; GCC ships no header declaring it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_allocation)(const volatile void*,
+                                                                               std::size_t),
+                                                         void (*on_free)(const volatile void*));
+
+namespace {
+void on_allocation(const volatile void*, std::size_t) {
+    bench_support::count();
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+void on_free(const volatile void*) {}
+const int hooks_installed = __sanitizer_install_malloc_and_free_hooks(on_allocation, on_free);
+}  // namespace
+
+#else
+
+// The C library's own entry points, wrapped so every caller in the process (shared libraries too)
+// reaches the counted versions.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+
+void* malloc(std::size_t size) {
+    bench_support::count();
+    return __libc_malloc(size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+void* calloc(std::size_t count, std::size_t size) {
+    bench_support::count();
+    return __libc_calloc(count, size);
 }
-// The array forms too: the defaults would pair a sanitizer's new[] with the free() above.
-void* operator new[](std::size_t size) {
-    bench_support::count_allocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+void* realloc(void* p, std::size_t size) {
+    bench_support::count();
+    return __libc_realloc(p, size);
 }
-void operator delete[](void* p) noexcept {
-    std::free(p);
+void free(void* p) {
+    __libc_free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+void* memalign(std::size_t alignment, std::size_t size) {
+    bench_support::count();
+    return __libc_memalign(alignment, size);
 }
-// And the nothrow forms (the standard library's temporary buffers use them).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    bench_support::count_allocation();
-    return std::malloc(size ? size : 1);
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    bench_support::count();
+    return __libc_memalign(alignment, size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    bench_support::count_allocation();
-    return std::malloc(size ? size : 1);
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    bench_support::count();
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
 }
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+
+#endif

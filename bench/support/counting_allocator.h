@@ -1,14 +1,15 @@
 #pragma once
-// Every benchmark that links counting_allocator.cpp replaces the global operator new/delete with a
-// counting one, so a figure can say "allocations per frame" or "allocations per query".
+// Every program that links counting_allocator.cpp counts its heap calls at the C allocator's level:
+// malloc, calloc, realloc and the aligned forms, so operator new, the C library, SQLite, SDL and Bullet
+// (whose allocator hook ends in malloc, also when the physics layer recycles its small blocks) are
+// all seen. Benchmarks report "allocations
+// per frame" from it. Under AddressSanitizer the sanitizer's allocator hook does the counting.
 
 #include <atomic>
 
 namespace bench_support {
 
-// Heap allocations made through operator new since the program started.
+// Heap calls made since the program started (frees are not counted).
 long long allocation_count();
-// Adds allocations made behind operator new's back (a library's own allocator hook).
-void count_allocation();
 
 }  // namespace bench_support

@@ -18,6 +18,10 @@ void Generic_Health_System::start() {
 }
 
 void Generic_Health_System::on_enable() {
+    restore_full_health();
+}
+
+void Generic_Health_System::restore_full_health() {
     // Only a switch-on after start-up gives the health back (the first one precedes start-up).
     if (enemy_subscribe) health = this_object_default_health_save;
 }

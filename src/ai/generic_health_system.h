@@ -41,6 +41,10 @@ public:
     void health_system_ai_ragdoll(int damage);
     // Back to the pool: body kinematic, object off.
     void Enemy_Off();
+    // The switch-on reset: full health again once start-up has run. The brain calls it first thing
+    // in its own switch-on, so its "fresh character" test sees the reset whatever the order of the
+    // two components on the object.
+    void restore_full_health();
 
     bool is_dead() const { return health <= 0; }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/crowd_yard/crowd_yard_scene.h"
 #include "app/command_line.h"
 #include "app/data_snapshot.h"
 #include "app/demo_scene.h"
@@ -34,6 +35,8 @@
 #include "platform/scene_file/asset_folder.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/data_folder_lock.h"
+#include "platform/storage/storage_writer.h"
 #include "platform/ui/ui_system.h"
 #include "player/player_spawn.h"
 #include "player/player_yard_scene.h"
@@ -111,6 +114,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    // One running copy owns the data folder it plays from (a replay's copy, once chosen); a second one
+    // says so and runs read-only.
+    platform::lock_data_folder();
+
     platform::Engine engine;
     // Systems are destroyed before the engine (declared after it).
     platform::Input input(engine);
@@ -132,6 +139,7 @@ int main(int argc, char** argv) {
         player::place_weapon_pickups(scene, start.position, start.forward());
     });
     player::register_player_yard(engine);
+    ai::register_crowd_yard(engine);
     const app::SceneFiles scene_files = app::register_scene_files(engine);
 
     const bool scene_given = line->scene_given || recorded;
@@ -196,6 +204,8 @@ int main(int argc, char** argv) {
     } else {
         status = app::run_window(engine, ui, *line, driver, header);
     }
+    // Every write handed to the storage writer reaches the disk before the process ends.
+    platform::flush_storage();
     if (!line->dump.empty()) {
         std::string dump_error;
         if (!app::write_state_dump(engine, line->dump, dump_error)) {

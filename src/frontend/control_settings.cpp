@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/log/log_text.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/data_folder_lock.h"
 #include "platform/storage/game_files.h"
 
 namespace frontend {
@@ -19,58 +20,79 @@ using nlohmann::json;
 
 constexpr int k_version = 1;
 
-bool read_number(const json& doc, const char* name, float low, float high, float& out, std::string& problem) {
-    const auto it = doc.find(name);
-    if (it == doc.end()) return true;
-    if (!it->is_number()) {
-        problem = std::string("\"") + name + "\" is not a number";
-        return false;
-    }
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < low || v > high) {
-        char range[64];
-        std::snprintf(range, sizeof range, ", outside [%g, %g]", static_cast<double>(low),
-                      static_cast<double>(high));
-        problem = std::string("\"") + name + "\" is " + it->dump() + range;
-        return false;
-    }
-    out = static_cast<float>(v);
-    return true;
+std::string shown_range(double low, double high) {
+    char range[64];
+    std::snprintf(range, sizeof range, "[%g, %g]", low, high);
+    return range;
 }
 
-bool read_bindings(const json& doc, KeyBindings& out, std::string& problem) {
-    const auto it = doc.find("bindings");
-    if (it == doc.end()) return true;
-    if (!it->is_object()) {
-        problem = "\"bindings\" is not an object";
-        return false;
+// A number in [low, high]. Out of range: clamped, with a fix. Not a finite number: dropped (the
+// default stays), with a fix.
+void read_number(const json& doc, const char* name, double low, double high, float& out,
+                 std::vector<std::string>& fixes) {
+    const auto it = doc.find(name);
+    if (it == doc.end()) return;
+    const std::string held = "\"" + std::string(name) + "\" is " + platform::quoted_for_log(it->dump(), 40);
+    if (!it->is_number() || !std::isfinite(it->get<double>())) {
+        fixes.push_back(held + ", not a number; using the default " + json(out).dump());
+        return;
     }
-    for (const auto& [name, keys] : it->items()) {
-        const std::optional<KeyAction> action = key_action_from_name(name);
-        if (!action) {
-            problem = "\"bindings\" has the unknown action " + platform::quoted_for_log(name, 40);
+    const double v = it->get<double>();
+    if (v < low || v > high) {
+        const double used = v < low ? low : high;
+        fixes.push_back("\"" + std::string(name) + "\" is " + it->dump() + ", outside " +
+                        shown_range(low, high) + "; using " + json(used).dump());
+        out = static_cast<float>(used);
+        return;
+    }
+    out = static_cast<float>(v);
+}
+
+// The bindings as a whole: any fault in them drops them all, since a half-applied set could leave an
+// action with no key.
+void read_bindings(const json& doc, KeyBindings& out, std::vector<std::string>& fixes) {
+    const auto it = doc.find("bindings");
+    if (it == doc.end()) return;
+    KeyBindings read = out;
+    std::string problem;
+    const auto check = [&]() -> bool {
+        if (!it->is_object()) {
+            problem = "\"bindings\" is not an object";
             return false;
         }
-        if (!keys.is_array() || keys.size() > 8) {
-            problem = "\"bindings\"." + name + " is not a list of at most 8 key names";
-            return false;
-        }
-        std::vector<std::string>& list = out.of(*action);
-        list.clear();
-        for (const json& key : keys) {
-            if (!key.is_string()) {
-                problem = "\"bindings\"." + name + " holds something that is not a key name";
+        for (const auto& [name, keys] : it->items()) {
+            const std::optional<KeyAction> action = key_action_from_name(name);
+            if (!action) {
+                problem = "\"bindings\" has the unknown action " + platform::quoted_for_log(name, 40);
                 return false;
             }
-            list.push_back(key.get<std::string>());
+            if (!keys.is_array() || keys.size() > 8) {
+                problem = "\"bindings\"." + name + " is not a list of at most 8 key names";
+                return false;
+            }
+            std::vector<std::string>& list = read.of(*action);
+            list.clear();
+            for (const json& key : keys) {
+                if (!key.is_string()) {
+                    problem = "\"bindings\"." + name + " holds something that is not a key name";
+                    return false;
+                }
+                list.push_back(key.get<std::string>());
+            }
         }
+        return check_key_bindings(read, problem);
+    };
+    if (check()) {
+        out = std::move(read);
+    } else {
+        fixes.push_back(problem + "; using the default bindings");
     }
-    return check_key_bindings(out, problem);
 }
 
 }  // namespace
 
-bool parse_control_settings(std::string_view text, ControlSettings& out, std::string& problem) {
+bool parse_control_settings(std::string_view text, ControlSettings& out, std::string& problem,
+                            std::vector<std::string>& fixes) {
     const platform::JsonDocument parsed = platform::parse_json_document(text, "settings");
     if (!parsed.ok()) {
         problem = "line " + std::to_string(parsed.line) + ", column " + std::to_string(parsed.column) +
@@ -82,30 +104,29 @@ bool parse_control_settings(std::string_view text, ControlSettings& out, std::st
         problem = "it is not a JSON object";
         return false;
     }
-    for (const auto& [name, value] : doc.items()) {
-        if (name != "version" && name != "look_sensitivity" && name != "invert_y" && name != "touch_scale" &&
-            name != "bindings") {
-            problem = "unknown field " + platform::quoted_for_log(name, 40);
-            return false;
-        }
-    }
     if (const auto v = doc.find("version"); v != doc.end() && !(v->is_number_integer() && *v == k_version)) {
         problem = "\"version\" is " + platform::quoted_for_log(v->dump(), 40) + ", this game reads version 1";
         return false;
     }
-    ControlSettings s;
-    if (!read_number(doc, "look_sensitivity", k_min_look_sensitivity, k_max_look_sensitivity,
-                     s.input.look_sensitivity, problem) ||
-        !read_number(doc, "touch_scale", k_min_touch_scale, k_max_touch_scale, s.input.touch_scale, problem))
-        return false;
-    if (const auto v = doc.find("invert_y"); v != doc.end()) {
-        if (!v->is_boolean()) {
-            problem = "\"invert_y\" is not true or false";
-            return false;
+    for (const auto& [name, value] : doc.items()) {
+        if (name != "version" && name != "look_sensitivity" && name != "invert_y" && name != "touch_scale" &&
+            name != "bindings") {
+            fixes.push_back("unknown field " + platform::quoted_for_log(name, 40) + " is ignored");
         }
-        s.input.invert_y = v->get<bool>();
     }
-    if (!read_bindings(doc, s.bindings, problem)) return false;
+    ControlSettings s;
+    read_number(doc, "look_sensitivity", k_min_look_sensitivity, k_max_look_sensitivity,
+                s.input.look_sensitivity, fixes);
+    read_number(doc, "touch_scale", k_min_touch_scale, k_max_touch_scale, s.input.touch_scale, fixes);
+    if (const auto v = doc.find("invert_y"); v != doc.end()) {
+        if (v->is_boolean()) {
+            s.input.invert_y = v->get<bool>();
+        } else {
+            fixes.push_back("\"invert_y\" is " + platform::quoted_for_log(v->dump(), 40) +
+                            ", not true or false; using the default " + json(s.input.invert_y).dump());
+        }
+    }
+    read_bindings(doc, s.bindings, fixes);
     out = std::move(s);
     return true;
 }
@@ -127,6 +148,8 @@ std::filesystem::path control_settings_path() {
 }
 
 bool save_control_settings(const std::filesystem::path& path, const ControlSettings& settings) {
+    // Another copy of the game owns the folder this run; it keeps its own file.
+    if (platform::data_folder_read_only()) return false;
     const std::string text = control_settings_text(settings);
     return platform::write_file_atomic(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -144,14 +167,23 @@ SettingsLoad load_control_settings(const std::filesystem::path& path) {
             result.problem = "it is larger than " + std::to_string(k_settings_file_limit) + " bytes";
             break;
         case platform::FileRead::Status::error:
-            // The storage layer has logged why; an unreadable file is not moved.
+            // The storage layer has logged why; something that is not a file is not moved.
             result.status = SettingsLoad::Status::bad;
             result.problem = "it cannot be read";
             return result;
+        case platform::FileRead::Status::unreadable:
+            // May be a perfectly good file this user or this moment cannot read: left where it is.
+            result.status = SettingsLoad::Status::bad;
+            result.problem = "it cannot be read (" + read.problem + ")";
+            platform::log("settings: " + platform::quoted_for_log(path.string()) + " " + result.problem +
+                          "; using the defaults and leaving the file as it is");
+            return result;
         case platform::FileRead::Status::ok: {
             const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
-            if (parse_control_settings(text, result.settings, result.problem)) {
+            if (parse_control_settings(text, result.settings, result.problem, result.fixes)) {
                 result.status = SettingsLoad::Status::loaded;
+                for (const std::string& fix : result.fixes)
+                    platform::log("settings: " + platform::quoted_for_log(path.string()) + ": " + fix);
                 return result;
             }
             result.settings = ControlSettings{};
@@ -161,7 +193,8 @@ SettingsLoad load_control_settings(const std::filesystem::path& path) {
     result.status = SettingsLoad::Status::bad;
     std::filesystem::path aside = path;
     aside += ".bad";
-    const bool kept = platform::rename_file(path, aside);
+    // A read-only run (another copy owns the folder) moves nothing; the owner deals with the file.
+    const bool kept = !platform::data_folder_read_only() && platform::rename_file(path, aside);
     platform::log("settings: " + platform::quoted_for_log(path.string()) + " is bad (" + result.problem +
                   "); using the defaults" +
                   (kept ? ", the file is kept as " + platform::quoted_for_log(aside.filename().string())

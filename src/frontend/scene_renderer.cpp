@@ -310,25 +310,29 @@ void SceneRenderer::collect(platform::Engine& engine) {
         list.clear();
     particles_.clear();
     lights_.clear();
-    for (const auto& object : engine.scene().objects()) {
-        if (!object->active_in_hierarchy() || object->is_pending_destroy()) continue;
-        for (const auto& component : object->components()) {
-            platform::Component* c = component.get();
-            if (auto* r = dynamic_cast<platform::MeshRenderer*>(c)) {
-                if (!r->enabled()) continue;
-                const platform::Transform& t = r->transform();
-                const TexturePattern p = pattern_for(r->texture);
-                const auto kind = static_cast<std::size_t>(std::clamp(static_cast<int>(r->mesh), 0, 4));
-                instances_[kind].push_back(
-                    MeshInstance{t.local_to_world_matrix(), r->colour,
-                                 Vec4(p.second_colour, static_cast<float>(static_cast<int>(p.kind))),
-                                 Vec4(glm::abs(t.lossy_scale()), p.cells_per_metre)});
-            } else if (auto* fx = dynamic_cast<platform::ParticleEffect*>(c)) {
-                if (fx->enabled() && fx->is_playing()) particles_.push_back(fx);
-            } else if (auto* light = dynamic_cast<platform::Light*>(c)) {
-                if (light->enabled()) lights_.push_back(light);
-            }
-        }
+    // Only what is switched on, in scene order (each kind registers itself when enabled).
+    using Drawn = platform::Engine::Drawn;
+    const platform::CreationOrderedList& renderers = engine.drawn(Drawn::mesh_renderer);
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        const auto* r = static_cast<const platform::MeshRenderer*>(renderers[i]);
+        if (r->game_object().is_pending_destroy()) continue;
+        const platform::Transform& t = r->transform();
+        const TexturePattern p = pattern_for(r->texture);
+        const auto kind = static_cast<std::size_t>(std::clamp(static_cast<int>(r->mesh), 0, 4));
+        instances_[kind].push_back(
+            MeshInstance{t.local_to_world_matrix(), r->colour,
+                         Vec4(p.second_colour, static_cast<float>(static_cast<int>(p.kind))),
+                         Vec4(glm::abs(t.lossy_scale()), p.cells_per_metre)});
+    }
+    const platform::CreationOrderedList& effects = engine.drawn(Drawn::particle_effect);
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        auto* fx = static_cast<platform::ParticleEffect*>(effects[i]);
+        if (!fx->game_object().is_pending_destroy() && fx->is_playing()) particles_.push_back(fx);
+    }
+    const platform::CreationOrderedList& lights = engine.drawn(Drawn::light);
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        auto* light = static_cast<platform::Light*>(lights[i]);
+        if (!light->game_object().is_pending_destroy()) lights_.push_back(light);
     }
 
     // The sun: the first directional light, else a default one high in the south-west.

@@ -21,8 +21,3 @@ public:
     // Back to the screen centre (whole-pixel halves of the screen size) at the aim depth.
     void resetpos_crosshair();
 };
-
-// The world point `depth` metres along the camera's forward axis under screen pixel (x, y), measured
-// from the bottom-left, for a screen of width x height pixels.
-platform::Vec3 screen_to_world_point(const platform::Camera& camera, platform::Vec3 screen, int width,
-                                     int height);

@@ -7,7 +7,7 @@
 void muzzleparticle_off::on_enable() {
     const platform::Transform& at = transform();
     if (const platform::GameObject* bullet = sniperbullet.get())
-        spawn_shot_copy(*bullet, at.position(), at.rotation());
+        spawn_shot_copy(tracers, *bullet, at.position(), at.rotation());
     if (auto* flash = get_component<platform::ParticleEffect>()) flash->play();
     invoke("off", time_off);
 }

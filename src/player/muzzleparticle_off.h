@@ -2,6 +2,8 @@
 // On the muzzle-flash template: every time a flash is switched on it leaves a tracer copy at the
 // muzzle and switches itself off again after `time_off` seconds, back into the pool.
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 
@@ -12,6 +14,8 @@ public:
     // Copied at the flash's pose with every flash; the template carries a TimedRemoval so the copy
     // goes away by itself.
     platform::Ref<platform::GameObject> sniperbullet;
+    // This flash's reused tracer copies (not copied with the flash: each copy keeps its own).
+    std::vector<platform::Ref<platform::GameObject>> tracers;
 
     void on_enable() override;
     void off();

@@ -77,7 +77,7 @@ void Player_Tps_Controller::hit_character(platform::GameObject& struck, platform
 
 void Player_Tps_Controller::hit_car(platform::Collider& struck, platform::Vec3 point) {
     if (const platform::GameObject* spark = car_collide_particle.get())
-        spawn_shot_copy(*spark, point, platform::k_identity);
+        spawn_shot_copy(car_sparks_spawned, *spark, point, platform::k_identity);
     // The car is the nearest holder of the script at or above the collider: its body colliders sit
     // two levels below it, but a parked car may itself have a parent.
     auto* car = struck.get_component_in_parent<traffic::main_car_ai_script>();

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ai/ai_components.h"
 #include "missions/mission_components.h"
 #include "platform/core/engine.h"
 #include "platform/core/world.h"
@@ -38,6 +39,7 @@ const platform::ComponentRegistry& player_prefab_components() {
         platform::register_platform_components(r);
         register_player_components(r);
         missions::register_mission_components(r);
+        ai::register_ai_components(r);
         r.add<scene_utils::wait_and_off>();
         return r;
     }();

@@ -41,7 +41,7 @@ SpawnedPlayer spawn_player(platform::Scene& scene, platform::Vec3 position, plat
 SpawnedPlayer place_spawned_player(platform::Scene& scene, platform::GameObject& holder,
                                    platform::Vec3 position, platform::Quat rotation);
 
-// The components the player's prefabs may name: the engine's, the player's, the missions' and the
+// The components the game's prefabs may name: the engine's, the player's, the missions', the AI's and the
 // scene utilities'. Built once, on first use.
 const platform::ComponentRegistry& player_prefab_components();
 

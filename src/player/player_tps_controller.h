@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "player/guns.h"
 #include "player/melee_combos_selection.h"
 #include "player/third_person_character.h"
+#include "save/save_records.h"
 
 class Player_Tps_Controller : public platform::Behaviour {
     BOROUGH_COMPONENT(Player_Tps_Controller)
@@ -122,6 +124,7 @@ public:
     std::vector<platform::Ref<platform::GameObject>> all_blood_impacts_spawned;
     std::vector<platform::Ref<platform::GameObject>> all_muzzle_flash_spawned;
     platform::Ref<platform::GameObject> car_collide_particle;  // a spark per car hit; removes itself
+    std::vector<platform::Ref<platform::GameObject>> car_sparks_spawned;  // its reused copies
     platform::AudioClip blood_impact_sound;
     platform::AudioClip car_collide_sound;
 
@@ -295,6 +298,12 @@ private:
     float frame_lerp_fov(float fov, float target, float rate) const;
 
     std::array<platform::Collider*, k_lock_scan_capacity> collider_judge_hurt_box{};
+
+    // The weapon record this controller last wrote and where: holding the stick with nothing to fire
+    // rewrites the same record every frame, and an unchanged one stops here before anything is built.
+    std::string last_weapon_written_;
+    serialized_objects last_weapon_record_;
+    std::filesystem::path last_weapon_path_;
 };
 
 #include "player/player_tps_controller_fields.h"

@@ -1,4 +1,5 @@
 #include "platform/log/log.h"
+#include "platform/storage/game_files.h"
 #include "player/player_tps_controller.h"
 #include "player/weapon_market_texts.h"
 #include "save/save_files.h"
@@ -13,7 +14,19 @@ void Player_Tps_Controller::Save_ALL(const std::string& filename, std::int32_t g
     record.damage_data = damage;
     record.gun_range_data = gun_range;
     record.equipped_or_not = equipped;
-    save::write_weapon_file(filename, record);
+    // The same record for the same, still present file: the save layer would skip it too, but only
+    // after encoding it and building its path.
+    if (!last_weapon_path_.empty() && filename == last_weapon_written_ && record == last_weapon_record_ &&
+        platform::file_exists(last_weapon_path_)) {
+        return;
+    }
+    last_weapon_path_.clear();
+    if (!save::write_weapon_file(filename, record)) return;
+    if (std::optional<std::filesystem::path> path = save::save_file_path(filename)) {
+        last_weapon_written_ = filename;
+        last_weapon_record_ = record;
+        last_weapon_path_ = std::move(*path);
+    }
 }
 
 void Player_Tps_Controller::Load(const std::string& filename) {

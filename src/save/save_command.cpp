@@ -1,6 +1,7 @@
 #include "save/save_command.h"
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/game_files.h"
 #include "platform/storage/preference_store.h"
+#include "platform/storage/storage_writer.h"
 #include "save/nrbf_codec.h"
 
 namespace save {
@@ -67,6 +69,9 @@ int show_file(std::string_view argument, std::ostream& out, std::ostream& err) {
         case platform::FileRead::Status::error:
             reason = "the file cannot be read";
             break;
+        case platform::FileRead::Status::unreadable:
+            err << "save show: " << path.string() << ": cannot be read: " << file.problem << '\n';
+            return 1;
         case platform::FileRead::Status::ok: {
             const DecodeResult decoded = decode_record(file.bytes);
             if (decoded.record) {
@@ -81,8 +86,11 @@ int show_file(std::string_view argument, std::ostream& out, std::ostream& err) {
     return 1;
 }
 
+// Read-only and without the data folder's lock, so it works beside a running game and changes nothing.
 int show_prefs(std::ostream& out) {
-    platform::preferences().for_each_entry([&out](const platform::PreferenceEntry& entry) {
+    const std::unique_ptr<platform::PreferenceStore> store = platform::PreferenceStore::open(
+        platform::data_folder() / "preferences.sqlite3", platform::PreferenceStore::Access::read_only);
+    store->for_each_entry([&out](const platform::PreferenceEntry& entry) {
         Json json;
         json["key"] = std::string(entry.key);
         switch (entry.type) {
@@ -107,6 +115,7 @@ int show_prefs(std::ostream& out) {
 }  // namespace
 
 int run_save_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    platform::flush_storage();  // this process's own writes first, when run in-process
     if (args.size() == 1 && (args[0] == "help" || args[0] == "--help" || args[0] == "-h")) {
         out << usage;
         return 0;

@@ -13,9 +13,12 @@ void Lightflicker::start() {
 }
 
 void Lightflicker::update() {
-    // Fetched every frame: a light added or replaced later in the scene's life is picked up.
-    mylight = get_component<platform::Light>();
+    // Looked up again only while there is none: a light added or replaced later is still picked up.
     platform::Light* light = mylight.get();
+    if (!light) {
+        mylight = get_component<platform::Light>();
+        light = mylight.get();
+    }
     if (!light) return;
     const float noise = platform::perlin_noise(randomintensity, static_cast<float>(platform::game_time()));
     light->intensity = platform::lerp(minFlickerIntensity, maxFlickerIntensity, noise);

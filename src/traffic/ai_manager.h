@@ -28,6 +28,9 @@ public:
     static inline std::int32_t counter_increment_star = 0;
     // Every call of police_five_stars since the scene started, whatever it did to the level.
     static inline std::int64_t offences_reported = 0;
+    // Pedestrian spawns since the last reset at 2: a character switched on while it is 0 walks its
+    // path forwards, else backwards, so successive spawns alternate.
+    static inline std::int32_t count = 0;
 
     void awake() override;
     void start() override;

@@ -14,15 +14,20 @@ class AiHealthTest : public ::testing::Test {
 protected:
     AiHealthTest() {
         world_.physics();
+        player_ = &world_.create("Player");
+        player_->set_tag("Player");
         character_ = &world_.create("Gangster");
         character_->set_tag("Enemy_Gangster");
         capsule_ = &character_->add_component<platform::CapsuleCollider>();
-        brain_ = &character_->add_component<ai::EnemySubscribe>();
         health_ = &character_->add_component<ai::Generic_Health_System>();
+        brain_ = &character_->add_component<ai::EnemySubscribe>();
+        brain_->types_of_ai = ai::AI_Types::Gangster_AI;
+        brain_->mission_enemy = true;  // stays on after start-up
         health_->health = 50;
         world_.step();
     }
     test_support::TestWorld world_;
+    platform::GameObject* player_ = nullptr;
     platform::GameObject* character_ = nullptr;
     platform::CapsuleCollider* capsule_ = nullptr;
     ai::EnemySubscribe* brain_ = nullptr;
@@ -50,8 +55,9 @@ TEST_F(AiHealthTest, ADeathSwitchesOffBrainAndCapsuleAndPoolsTheBodyFiveSecondsL
 }
 
 TEST_F(AiHealthTest, TheAlarmTurnsTheCharacterOnItsAttackerOrThePlayerWhenNoneIsGiven) {
-    platform::GameObject& player = world_.create("Player");
-    player.set_tag("Player");
+    brain_->can_fight = true;
+    brain_->can_shoot_short_guns = false;
+    platform::GameObject& player = *player_;
     platform::GameObject& other = world_.create("Other");
     brain_->which_action_behaviour_should_perform_next(&other, 30);
     EXPECT_EQ(brain_->target.get(), &other.transform());

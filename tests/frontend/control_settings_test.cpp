@@ -76,16 +76,7 @@ TEST(ControlSettingsFile, ABadFileGivesDefaultsOneLineAndIsKeptAside) {
     const Case cases[] = {
         {"truncated JSON", R"({"invert_y": tr)", "not valid JSON"},
         {"a list instead of an object", "[1, 2]", "not a JSON object"},
-        {"an unknown field", R"({"mouse_speed": 3})", "unknown field \"mouse_speed\""},
-        {"a future version", R"({"version": 2})", "version"},
-        {"sensitivity as text", R"({"look_sensitivity": "fast"})", "\"look_sensitivity\" is not a number"},
-        {"sensitivity out of range", R"({"look_sensitivity": 500})", "outside [0.05, 20]"},
-        {"touch scale of zero", R"({"touch_scale": 0})", "\"touch_scale\" is 0, outside [0.5, 2]"},
-        {"invert_y as a number", R"({"invert_y": 1})", "\"invert_y\" is not true or false"},
-        {"an unknown action", R"({"bindings": {"fly": ["G"]}})", "unknown action \"fly\""},
-        {"an unknown key", R"({"bindings": {"jump": ["Hyperspace"]}})", "unknown key \"Hyperspace\""},
-        {"one key on two actions", R"({"bindings": {"jump": ["C"]}})", "bound to both"},
-        {"keys not in a list", R"({"bindings": {"jump": "Space"}})", "not a list"},
+        {"a future version", R"({"version": 2, "invert_y": true})", "version"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,6 +95,80 @@ TEST(ControlSettingsFile, ABadFileGivesDefaultsOneLineAndIsKeptAside) {
         EXPECT_EQ(read_text(dir.path() / "settings.json.bad"), c.text);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
+}
+
+// The ends of each documented range are accepted exactly as written in the file, though 0.05 has no
+// exact float (the nearest one is a little larger).
+TEST(ControlSettingsFile, TheEndsOfEachRangeAreAccepted) {
+    test_support::TempDir dir;
+    const auto path = dir.path() / "settings.json";
+    for (const char* text : {R"({"look_sensitivity": 0.05, "touch_scale": 0.5})",
+                             R"({"look_sensitivity": 20, "touch_scale": 2.0})"}) {
+        SCOPED_TRACE(text);
+        write_text(path, text);
+        test_support::LogCapture log;
+        const SettingsLoad load = frontend::load_control_settings(path);
+        EXPECT_EQ(load.status, SettingsLoad::Status::loaded) << load.problem;
+        EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    }
+    write_text(path, R"({"look_sensitivity": 0.05})");
+    EXPECT_EQ(frontend::load_control_settings(path).settings.input.look_sensitivity, 0.05f);
+}
+
+// One bad value costs only itself: clamped into its range or dropped for the default, one line
+// naming it, and the rest of the file (invert_y, say) still applies. The file stays as it is.
+TEST(ControlSettingsFile, ASingleBadValueIsClampedOrDroppedAndTheRestKept) {
+    struct Case {
+        const char* what;
+        std::string field;  // added to {"invert_y": true, ...}
+        const char* line;
+        float look_sensitivity;
+        float touch_scale;
+    };
+    const Case cases[] = {
+        {"sensitivity above the range", R"("look_sensitivity": 500)", "outside [0.05, 20]; using 20", 20.0f,
+         1.0f},
+        {"sensitivity below the range", R"("look_sensitivity": 0.049)", "using 0.05", 0.05f, 1.0f},
+        {"touch scale of zero", R"("touch_scale": 0)", "\"touch_scale\" is 0, outside [0.5, 2]", 1.0f, 0.5f},
+        {"sensitivity as text", R"("look_sensitivity": "fast")", "not a number; using the default", 1.0f,
+         1.0f},
+        {"an unknown field", R"("mouse_speed": 3)", "unknown field \"mouse_speed\"", 1.0f, 1.0f},
+        {"an unknown action", R"("bindings": {"fly": ["G"]})", "unknown action \"fly\"", 1.0f, 1.0f},
+        {"an unknown key", R"("bindings": {"jump": ["Hyperspace"]})", "unknown key \"Hyperspace\"", 1.0f,
+         1.0f},
+        {"one key on two actions", R"("bindings": {"jump": ["C"]})", "bound to both", 1.0f, 1.0f},
+        {"keys not in a list", R"("bindings": {"jump": "Space"})", "not a list", 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir;
+        const auto path = dir.path() / "settings.json";
+        const std::string text = R"({"invert_y": true, )" + c.field + "}";
+        write_text(path, text);
+        test_support::LogCapture log;
+        const SettingsLoad load = frontend::load_control_settings(path);
+        EXPECT_EQ(load.status, SettingsLoad::Status::loaded) << load.problem;
+        EXPECT_TRUE(load.settings.input.invert_y) << "the rest of the file is kept";
+        EXPECT_FLOAT_EQ(load.settings.input.look_sensitivity, c.look_sensitivity);
+        EXPECT_FLOAT_EQ(load.settings.input.touch_scale, c.touch_scale);
+        EXPECT_EQ(load.settings.bindings, frontend::default_key_bindings());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("settings.json"), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.line), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(read_text(path), text);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "settings.json.bad"));
+    }
+
+    // The other field's value is kept too when it is a number: both lines, both fixes.
+    test_support::TempDir dir;
+    const auto path = dir.path() / "settings.json";
+    write_text(path, R"({"look_sensitivity": 99, "touch_scale": 1.5, "invert_y": "yes"})");
+    test_support::LogCapture log;
+    const SettingsLoad load = frontend::load_control_settings(path);
+    EXPECT_FLOAT_EQ(load.settings.input.look_sensitivity, 20.0f);
+    EXPECT_FLOAT_EQ(load.settings.input.touch_scale, 1.5f);
+    EXPECT_FALSE(load.settings.input.invert_y);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST(ControlSettingsFile, AnOversizedFileIsBadAndNeverReadWhole) {

@@ -88,6 +88,12 @@ protected:
         c->bullets_in_clip = 10;
         c->total_bullets_selected = 0;
     }
+    int objects_named(const char* name) {
+        int count = 0;
+        for (const auto& object : world_.scene().objects())
+            count += object->name() == name && !object->is_pending_destroy();
+        return count;
+    }
     int live_objects_named(const char* name) {
         int count = 0;
         for (const auto& object : world_.scene().objects())
@@ -211,6 +217,9 @@ TEST_F(GunplayTest, TheWantedLevelRisesWhenAShotLeavesACharacterAtZeroOrBelow) {
         auto& health = man.add_component<ai::Generic_Health_System>();
         health.health = k.health;
         auto& brain = man.add_component<ai::EnemySubscribe>();
+        // A gangster always draws a role that answers the alarm; a mission enemy stays on at start.
+        brain.types_of_ai = ai::AI_Types::Gangster_AI;
+        brain.mission_enemy = true;
         world_.step(2);
         const std::int64_t before = traffic::AI_Manager::offences_reported;
         arm("Pistol", 20);
@@ -248,6 +257,17 @@ TEST_F(GunplayTest, EveryHitOnAWreckedCarRaisesTheWantedLevelAgainAndLeavesASpar
     world_.run_for(3.0f);
     EXPECT_EQ(live_objects_named("car_collide_particle"), 0) << "sparks remove themselves";
     EXPECT_EQ(live_objects_named("Tracer"), 0) << "tracers remove themselves";
+
+    // Later sparks reuse the ones that went, at the new hit, for the same time.
+    const int sparks_made = objects_named("car_collide_particle");
+    for (int shot = 0; shot < 4; ++shot)
+        c->Shoot_Now_Ray();
+    EXPECT_EQ(live_objects_named("car_collide_particle"), 4);
+    EXPECT_EQ(objects_named("car_collide_particle"), sparks_made) << "no new copies while old ones are free";
+    world_.run_for(0.4f);
+    EXPECT_EQ(live_objects_named("car_collide_particle"), 4) << "a reused spark lasts its full time";
+    world_.run_for(0.2f);
+    EXPECT_EQ(live_objects_named("car_collide_particle"), 0);
 }
 
 TEST_F(GunplayTest, HitsOnObjectsMissingTheirPartsSkipOnlyThoseSteps) {

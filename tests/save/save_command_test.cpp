@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +10,9 @@
 #include <vector>
 
 #include "nrbf_test_stream.h"
+#include "platform/storage/data_folder_lock.h"
 #include "platform/storage/preference_store.h"
+#include "platform/storage/storage_writer.h"
 #include "save/save_command.h"
 #include "save/save_files.h"
 #include "save_fixture.h"
@@ -104,6 +108,41 @@ TEST_F(SaveCommand, ShowPrefsPrintsEveryEntryEscaped) {
               "{\"key\":\"Reward\",\"type\":\"int\",\"value\":700}\n"
               "{\"key\":\"volume\",\"type\":\"float\",\"value\":0.5}\n"
               "{\"key\":\"weird\",\"type\":\"string\",\"value\":\"\xef\xbf\xbd\"}\n");
+}
+
+// A running game holds the folder's lock and its store open; the command only reads, beside it.
+TEST_F(SaveCommand, ShowWorksBesideARunningGame) {
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        if (platform::lock_data_folder() != platform::DataFolderLock::owned) ::_exit(1);
+        platform::preferences().set_int("", 4321);
+        save::write_weapon_file("Pistol", serialized_objects{500, 9, 12, 25, 35, true});
+        platform::flush_storage();
+        char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) != 1) ::_exit(2);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    const CommandRun prefs = run_command({"show-prefs"});
+    const CommandRun show = run_command({"show", "Pistol.dat"});
+    ASSERT_EQ(::write(done[1], &byte, 1), 1);
+    int status = 0;
+    ::waitpid(game, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const int end : {ready[0], ready[1], done[0], done[1]})
+        ::close(end);
+
+    EXPECT_EQ(prefs.status, 0) << prefs.err;
+    EXPECT_EQ(prefs.out, "{\"key\":\"\",\"type\":\"int\",\"value\":4321}\n");
+    EXPECT_EQ(show.status, 0) << show.err;
+    EXPECT_NE(show.out.find("\"total_bullets_data\":9"), std::string::npos) << show.out;
 }
 
 TEST_F(SaveCommand, UsageErrorsExitWithTwo) {

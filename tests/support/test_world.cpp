@@ -4,6 +4,7 @@
 
 #include "platform/animation/animation_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/storage/storage_writer.h"
 
 namespace test_support {
 
@@ -29,8 +30,11 @@ platform::GameObject& TestWorld::create(std::string name, platform::Transform* p
 }
 
 void TestWorld::step(int frames, float seconds) {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         engine_.step(seconds);
+        // Saves land between frames on the writer thread; tests look at the disk after a frame.
+        platform::flush_storage();
+    }
 }
 
 void TestWorld::run_for(float seconds) {

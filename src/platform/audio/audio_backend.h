@@ -4,7 +4,7 @@
 // tests can read what played.
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "platform/math/types.h"
 
@@ -15,7 +15,7 @@ class AudioSource;
 struct AudioPlay {
     enum class Kind { one_shot, clip };
     Kind kind = Kind::one_shot;
-    std::string clip;
+    std::string_view clip;  // the clip's name, valid during the call (a backend copies what it keeps)
     float clip_length_seconds = 0.0f;
     float pitch = 1.0f;
     float volume = 1.0f;     // the source's volume times a one-shot's scale

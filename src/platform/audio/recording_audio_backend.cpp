@@ -10,15 +10,23 @@
 namespace platform {
 
 RecordingAudioBackend::RecordingAudioBackend(std::size_t record_limit)
-    : limit_(std::max<std::size_t>(record_limit, 2)) {}
+    : limit_(std::max<std::size_t>(record_limit, 2)) {
+    records_.reserve(std::min<std::size_t>(limit_, 4096));
+}
+
+std::string_view RecordingAudioBackend::kept(std::string_view name) {
+    auto found = names_.find(name);
+    if (found == names_.end()) found = names_.emplace(name).first;
+    return *found;
+}
 
 void RecordingAudioBackend::play(const AudioSource& source, const AudioPlay& play) {
     AudioRecord record;
     record.kind = play.kind == AudioPlay::Kind::clip ? AudioRecord::Kind::clip : AudioRecord::Kind::one_shot;
     record.source = const_cast<AudioSource*>(&source);
     record.object = &source.game_object();
-    record.object_name = source.name();
-    record.clip = play.clip;
+    record.object_name = kept(source.name());
+    record.clip = kept(play.clip);
     record.game_time = play.game_time;
     record.frame = play.frame;
     record.pitch = play.pitch;
@@ -33,7 +41,7 @@ void RecordingAudioBackend::stop(const AudioSource& source) {
     record.kind = AudioRecord::Kind::stop;
     record.source = const_cast<AudioSource*>(&source);
     record.object = &source.game_object();
-    record.object_name = source.name();
+    record.object_name = kept(source.name());
     record.game_time = detail::audio_game_time();
     record.frame = detail::audio_frame();
     record.pitch = source.pitch();

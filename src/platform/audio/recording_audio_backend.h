@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -20,8 +21,9 @@ struct AudioRecord {
     Kind kind = Kind::one_shot;
     Ref<AudioSource> source;
     Ref<GameObject> object;
-    std::string object_name;
-    std::string clip;  // empty for stops
+    // Names are kept once per backend, so recording a play touches the heap only for a new name.
+    std::string_view object_name;
+    std::string_view clip;  // empty for stops
     double game_time = 0.0;
     std::int64_t frame = 0;
     float pitch = 1.0f;
@@ -50,7 +52,13 @@ public:
 
 private:
     void add(AudioRecord record);
+    std::string_view kept(std::string_view name);
 
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> names_;  // nodes: views into them stay valid
     std::size_t limit_;
     std::vector<AudioRecord> records_;
     std::uint64_t total_ = 0;

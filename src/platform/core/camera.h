@@ -28,6 +28,22 @@ public:
 
     void on_enable() override;
     void on_disable() override;
+
+    // --- conversions, for a screen of the given size in pixels (without one: the application's screen).
+    // Screen points are pixels from the screen's bottom left and the viewport decides where the camera's
+    // picture lies on it; z is the depth along the camera's forward axis (negative behind the camera).
+
+    // The viewport in pixels: x, y of its bottom left corner, width, height.
+    Vec4 pixel_rect(int screen_width, int screen_height) const;
+    Mat4 view_matrix() const;
+    // Left-handed, OpenGL clip space, with the viewport's own aspect ratio.
+    Mat4 projection_matrix(int screen_width, int screen_height) const;
+    Mat4 view_projection(int screen_width, int screen_height) const;
+    Mat4 view_projection() const;
+    Vec3 world_to_screen_point(Vec3 world, int screen_width, int screen_height) const;
+    Vec3 world_to_screen_point(Vec3 world) const;
+    Vec3 screen_to_world_point(Vec3 screen, int screen_width, int screen_height) const;
+    Vec3 screen_to_world_point(Vec3 screen) const;
 };
 
 // The current main camera, or null (callers fall back, e.g. to world axes).

@@ -8,6 +8,8 @@
 // and active), then each frame fixed_update (per physics step) -> update -> delayed calls and routines
 // -> animation -> late_update; on_disable on deactivation, disabling or destruction.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,9 +102,12 @@ public:
 
 private:
     friend class Engine;
+    static constexpr std::uint32_t k_no_slot = ~std::uint32_t{0};
     bool enabled_ = true;
     bool started_ = false;
     bool start_queued_ = false;
+    // Where this behaviour sits in the engine's list of each frame phase it implements.
+    std::array<std::uint32_t, 3> phase_slots_{k_no_slot, k_no_slot, k_no_slot};
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
@@ -59,7 +60,7 @@ void Engine::step(float real_delta_seconds) {
     run_fixed_steps();
 
     run_pending_starts();
-    for_each_running_behaviour([](Behaviour& b) { b.update(); });
+    for_each_running_behaviour(update_phase, [](Behaviour& b) { b.update(); });
 
     run_invokes();
     run_routines();
@@ -68,7 +69,7 @@ void Engine::step(float real_delta_seconds) {
         system->animation_update(time_.delta_time);
 
     run_pending_starts();
-    for_each_running_behaviour([](Behaviour& b) { b.late_update(); });
+    for_each_running_behaviour(late_update_phase, [](Behaviour& b) { b.late_update(); });
 
     process_destruction();
     advance_async_load();
@@ -92,7 +93,7 @@ void Engine::run_fixed_steps() {
         time_.delta_time = step_seconds;
         time_.in_fixed_step = true;
         run_pending_starts();
-        for_each_running_behaviour([](Behaviour& b) { b.fixed_update(); });
+        for_each_running_behaviour(fixed_update_phase, [](Behaviour& b) { b.fixed_update(); });
         for (EngineSystem* system : systems_)
             system->fixed_step(step_seconds);
         for (EngineSystem* system : systems_)
@@ -118,7 +119,7 @@ void Engine::run_pending_starts() {
 // ----------------------------------------------------------------------------------------- lifecycle
 
 void Engine::on_component_attached(Component& component) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) register_behaviour(*behaviour);
     GameObject& object = component.game_object();
     if (object.scene().is_building()) {
         object.scene().note_build_change(object);
@@ -126,6 +127,35 @@ void Engine::on_component_attached(Component& component) {
     }
     if (!object.active_in_hierarchy()) return;
     activate_component(component);
+}
+
+void Engine::register_behaviour(Behaviour& behaviour) {
+    ++behaviour_count_;
+    // Colliders and most game classes leave some phases empty: they are not called for those. A class
+    // described by a base's declaration may override anything, so it is called for every phase.
+    const TypeInfo& type = behaviour.type();
+    const bool own_declaration = type.declared_class && *type.declared_class == typeid(behaviour);
+    const unsigned phases = own_declaration ? type.behaviour_phases : ~0u;
+    const unsigned phase_bits[phase_count] = {phase_fixed_update, phase_update, phase_late_update};
+    for (int phase = 0; phase < phase_count; ++phase) {
+        if (!(phases & phase_bits[phase])) continue;
+        std::vector<Behaviour*>& list = phase_lists_[phase];
+        behaviour.phase_slots_[phase] = static_cast<std::uint32_t>(list.size());
+        list.push_back(&behaviour);
+    }
+}
+
+void Engine::unregister_behaviour(Behaviour& behaviour) {
+    --behaviour_count_;
+    for (int phase = 0; phase < phase_count; ++phase) {
+        std::uint32_t& slot = behaviour.phase_slots_[phase];
+        if (slot == Behaviour::k_no_slot) continue;
+        phase_lists_[phase][slot] = nullptr;
+        ++phase_holes_[phase];
+        slot = Behaviour::k_no_slot;
+    }
+    if (behaviour.start_queued_)
+        std::replace(start_queue_.begin(), start_queue_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
 }
 
 void Engine::propagate_activation(GameObject& object) {
@@ -425,8 +455,7 @@ int Engine::running_routine_count() const {
 }
 
 std::size_t Engine::behaviour_count() const {
-    return static_cast<std::size_t>(
-        std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
+    return behaviour_count_;
 }
 
 // --------------------------------------------------------------------------------------- destruction
@@ -451,50 +480,93 @@ void Engine::process_destruction() {
     std::erase_if(delayed_destroys_, [](const DelayedDestroy& d) { return !d.object; });
     // on_destroy handlers may destroy more objects: drain until quiet.
     while (!destroy_queue_.empty()) {
-        std::vector<Ref<GameObject>> batch;
-        batch.swap(destroy_queue_);
-        for (Ref<GameObject>& ref : batch) {
+        destroy_batch_.swap(destroy_queue_);
+        for (Ref<GameObject>& ref : destroy_batch_) {
             if (GameObject* object = ref.get()) destroy_now(*object);
         }
+        destroy_batch_.clear();
+        free_torn_down_objects();
     }
 }
 
 void Engine::destroy_now(GameObject& object) {
-    // Switch the whole subtree off first (on_disable, routines stopped), then tear it down.
+    // Switch the whole subtree off first (on_disable, routines stopped), then tear it down. The cost
+    // follows the subtree, not the scene: the scene's lists are compacted once per batch.
     object.active_self_ = false;
     propagate_activation(object);
-    std::vector<GameObject*> subtree;
-    subtree.push_back(&object);
-    for (std::size_t i = 0; i < subtree.size(); ++i) {
-        for (Transform* child : subtree[i]->transform().children())
-            subtree.push_back(&child->game_object());
+    const std::size_t first = torn_down_.size();
+    torn_down_.push_back(&object);
+    for (std::size_t i = first; i < torn_down_.size(); ++i) {
+        for (Transform* child : torn_down_[i]->transform().children())
+            torn_down_.push_back(&child->game_object());
     }
-    for (GameObject* o : subtree) {
+    for (std::size_t i = first; i < torn_down_.size(); ++i) {
+        GameObject* o = torn_down_[i];
         o->pending_destroy_ = true;
+        o->torn_down_ = true;
         for (auto& component : o->components_) {
             component->destroyed_ = true;
             if (component->awoken_) component->on_destroy();
         }
         for (EngineSystem* system : systems_)
             system->object_destroyed(*o);
+    }
+    // Handles read as none from here on, as if the subtree were already freed.
+    for (std::size_t i = first; i < torn_down_.size(); ++i) {
+        GameObject* o = torn_down_[i];
         for (auto& component : o->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-                std::replace(start_queue_.begin(), start_queue_.end(), b, static_cast<Behaviour*>(nullptr));
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(component.get())) unregister_behaviour(*b);
+            component->release_handles();
         }
+        o->release_handles();
     }
-    object.transform().detach_from_parent_list();
-    object.transform().parent_ = nullptr;
-    Scene& scene = object.scene();
+    if (object.transform().parent_) {
+        object.transform().detach_from_parent_list();  // a root leaves the scene's roots with the batch
+        object.transform().parent_ = nullptr;
+        object.transform().mark_moved();
+    }
+}
+
+void Engine::free_torn_down_objects() {
+    if (torn_down_.empty()) return;
+    Scene& scene = *scene_;
+    std::erase_if(scene.roots_, [](const Transform* t) { return t->game_object().torn_down_; });
+    // The scene's list is in creation order, so each doomed object is found by its sequence number and
+    // only the part behind the first one moves; the objects themselves are not visited.
+    std::vector<std::unique_ptr<GameObject>>& objects = scene.objects_;
+    doomed_slots_.clear();
+    for (const GameObject* doomed : torn_down_) {
+        const auto at = std::lower_bound(objects.begin(), objects.end(), doomed->creation_sequence_,
+                                         [](const std::unique_ptr<GameObject>& o, std::uint64_t sequence) {
+                                             return o->creation_sequence_ < sequence;
+                                         });
+        if (at != objects.end() && at->get() == doomed)
+            doomed_slots_.push_back(static_cast<std::size_t>(at - objects.begin()));
+    }
+    std::sort(doomed_slots_.begin(), doomed_slots_.end());
+    if (!doomed_slots_.empty()) {
+        std::size_t out = doomed_slots_.front();
+        std::size_t next_doomed = 0;
+        for (std::size_t i = out; i < objects.size(); ++i) {
+            if (next_doomed < doomed_slots_.size() && doomed_slots_[next_doomed] == i) {
+                (void)objects[i].release();  // freed below, children first
+                ++next_doomed;
+                continue;
+            }
+            objects[out++] = std::move(objects[i]);
+        }
+        objects.resize(out);
+    }
+    if (doomed_slots_.size() != torn_down_.size()) {  // never expected: find the rest by their flag
+        for (std::unique_ptr<GameObject>& owned : objects) {
+            if (owned->torn_down_) (void)owned.release();
+        }
+        std::erase(objects, nullptr);
+    }
     // Children before parents, matching the scene's own teardown order.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        GameObject* doomed = *it;
-        auto found =
-            std::find_if(scene.objects_.begin(), scene.objects_.end(),
-                         [doomed](const std::unique_ptr<GameObject>& p) { return p.get() == doomed; });
-        if (found != scene.objects_.end()) scene.objects_.erase(found);
-    }
+    for (auto it = torn_down_.rbegin(); it != torn_down_.rend(); ++it)
+        delete *it;
+    torn_down_.clear();
 }
 
 // -------------------------------------------------------------------------------------------- scenes
@@ -591,9 +663,14 @@ void Engine::unload_scene() {
     }
     routines_.clear();
     invokes_.clear();
-    behaviours_.clear();
+    for (std::vector<Behaviour*>& list : phase_lists_)
+        list.clear();
+    phase_holes_.fill(0);
+    behaviour_count_ = 0;
     start_queue_.clear();
     cameras_.clear();
+    for (CreationOrderedList& list : drawn_)
+        list.clear();
     destroy_queue_.clear();
     delayed_destroys_.clear();
     scene_.reset();
@@ -601,7 +678,15 @@ void Engine::unload_scene() {
 }
 
 void Engine::compact_lists() {
-    std::erase(behaviours_, nullptr);
+    // Compacting once a quarter of a list is holes keeps a destroy's share of the work constant.
+    for (int phase = 0; phase < phase_count; ++phase) {
+        std::vector<Behaviour*>& list = phase_lists_[phase];
+        if (phase_holes_[phase] == 0 || phase_holes_[phase] * 4 < list.size()) continue;
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i]->phase_slots_[phase] = static_cast<std::uint32_t>(i);
+        phase_holes_[phase] = 0;
+    }
     std::erase_if(invokes_, [](const PendingInvoke& call) { return call.cancelled || !call.target; });
     std::erase_if(routines_, [](const RunningRoutine& entry) { return entry.finished; });
 }

@@ -12,6 +12,7 @@
 //   6. pending starts, then late_update
 //   7. deferred destruction, then a pending scene switch; systems' end_frame
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/creation_ordered_list.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/layers.h"
 #include "platform/core/routine.h"
@@ -108,6 +110,10 @@ public:
     Camera* main_camera() const;
     const std::vector<Camera*>& enabled_cameras() const { return cameras_; }
 
+    // --- what the renderer draws: switched-on components register themselves, in scene order
+    enum class Drawn { mesh_renderer, light, particle_effect, count };
+    CreationOrderedList& drawn(Drawn kind) { return drawn_[static_cast<std::size_t>(kind)]; }
+
     // --- inspection for tests and the headless summary
     const std::vector<PendingInvoke>& pending_invokes() const { return invokes_; }
     int pending_invoke_count(std::string_view operation) const;
@@ -136,15 +142,20 @@ public:
     int running_routine_count(const Behaviour& owner) const;
 
 private:
-    // Started, enabled behaviours on active objects, in creation order. Behaviours created during the
-    // walk wait for the next phase (they have not started yet anyway).
+    enum Phase { fixed_update_phase, update_phase, late_update_phase, phase_count };
+    // Started, enabled behaviours on active objects that implement the phase, in creation order.
+    // Behaviours created during the walk wait for the next phase (they have not started yet anyway).
     template <class Callback>
-    void for_each_running_behaviour(Callback&& callback) {
-        for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-            Behaviour* b = behaviours_[i];
+    void for_each_running_behaviour(Phase phase, Callback&& callback) {
+        const std::vector<Behaviour*>& list = phase_lists_[phase];
+        for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+            Behaviour* b = list[i];
             if (b && b->started_ && b->is_active_and_enabled()) callback(*b);
         }
     }
+    void register_behaviour(Behaviour& behaviour);
+    void unregister_behaviour(Behaviour& behaviour);
+    void free_torn_down_objects();
     void apply_activation(GameObject& object, bool parent_active);
     void run_pending_starts();
     void run_fixed_steps();
@@ -167,9 +178,14 @@ private:
     std::vector<EngineSystem*> systems_;
     LayerTable layers_;
 
-    std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+    // Per frame phase, the behaviours whose class implements it, in creation order; a destroyed one
+    // leaves a null slot until enough gather to compact the list.
+    std::array<std::vector<Behaviour*>, phase_count> phase_lists_;
+    std::array<std::size_t, phase_count> phase_holes_{};
+    std::size_t behaviour_count_ = 0;
     std::vector<Behaviour*> start_queue_;
     std::vector<Camera*> cameras_;
+    std::array<CreationOrderedList, static_cast<std::size_t>(Drawn::count)> drawn_;
 
     std::vector<PendingInvoke> invokes_;
     std::vector<std::size_t> due_invokes_;  // reused each frame
@@ -183,6 +199,9 @@ private:
         double due = 0.0;
     };
     std::vector<Ref<GameObject>> destroy_queue_;
+    std::vector<Ref<GameObject>> destroy_batch_;  // reused while draining the queue
+    std::vector<GameObject*> torn_down_;          // destroyed in this batch, parents before children
+    std::vector<std::size_t> doomed_slots_;       // their places in the scene's list (reused)
     std::vector<DelayedDestroy> delayed_destroys_;
     bool unloading_ = false;
 };

@@ -5,7 +5,12 @@
 
 namespace platform {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+namespace {
+std::uint64_t next_creation_sequence = 1;
+}
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), creation_sequence_(next_creation_sequence++) {
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform->game_object_ = this;

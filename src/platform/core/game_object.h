@@ -2,6 +2,7 @@
 // A scene object: name, exactly one tag, one layer (0..31), an active flag and components, the first
 // of which is always its Transform.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ public:
     const Transform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
     bool is_pending_destroy() const { return pending_destroy_; }
+    // Increases with each object the engine creates: the order of the scene's object list.
+    std::uint64_t creation_sequence() const { return creation_sequence_; }
 
     // Adds a component; on an object active in the hierarchy its awake and on_enable run at once
     // (unless the scene is being built, when they run as the build completes).
@@ -89,6 +92,8 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool pending_destroy_ = false;
+    bool torn_down_ = false;
+    std::uint64_t creation_sequence_ = 0;  // destroyed; freed when the destruction batch ends
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

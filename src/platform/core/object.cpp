@@ -47,11 +47,17 @@ Object::Object() {
 }
 
 Object::~Object() {
+    release_handles();
+}
+
+void Object::release_handles() {
+    if (slot_ == 0) return;
     ObjectTable& t = table();
     Slot& entry = t.slots[slot_];
     entry.object = nullptr;
     ++entry.generation;  // every Ref to this object now reads as null
     t.free_slots.push_back(slot_);
+    slot_ = 0;
 }
 
 }  // namespace platform

@@ -27,6 +27,11 @@ public:
     std::uint32_t handle_slot() const { return slot_; }
     std::uint32_t handle_generation() const { return generation_; }
 
+protected:
+    // Every Ref to this object reads as null from now on, though the object lives a little longer (a
+    // destroyed object is freed when the frame's destruction batch ends).
+    void release_handles();
+
 private:
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;

@@ -20,6 +20,7 @@ Vec3 Transform::position() const {
 void Transform::set_position(Vec3 world_position) {
     local_position_ =
         parent_ ? Vec3(parent_->world_to_local_matrix() * Vec4(world_position, 1.0f)) : world_position;
+    mark_moved();
 }
 
 Quat Transform::rotation() const {
@@ -32,6 +33,7 @@ Quat Transform::rotation() const {
 void Transform::set_rotation(Quat world_rotation) {
     local_rotation_ =
         glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world_rotation : world_rotation);
+    mark_moved();
 }
 
 void Transform::set_position_and_rotation(Vec3 world_position, Quat world_rotation) {
@@ -55,12 +57,14 @@ Vec3 Transform::lossy_scale() const {
 
 void Transform::set_local_rotation(Quat value) {
     local_rotation_ = glm::normalize(value);
+    mark_moved();
 }
 Vec3 Transform::local_euler_angles() const {
     return euler_from_quat(local_rotation_);
 }
 void Transform::set_local_euler_angles(Vec3 degrees) {
     local_rotation_ = quat_from_euler(degrees);
+    mark_moved();
 }
 
 Vec3 Transform::forward() const {
@@ -73,10 +77,19 @@ Vec3 Transform::up() const {
     return rotation() * Vec3(0, 1, 0);
 }
 
-Mat4 Transform::local_to_world_matrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                 glm::scale(Mat4(1.0f), local_scale_);
-    return parent_ ? parent_->local_to_world_matrix() * local : local;
+void Transform::rebuild_world_matrix() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                       glm::scale(Mat4(1.0f), local_scale_);
+    world_matrix_ = parent_ ? parent_->local_to_world_matrix() * local : local;
+    world_stale_ = false;
+}
+
+void Transform::mark_moved() {
+    ++world_version_;
+    if (world_stale_) return;
+    world_stale_ = true;
+    for (Transform* child : children_)
+        child->mark_moved();
 }
 
 Mat4 Transform::world_to_local_matrix() const {
@@ -110,6 +123,7 @@ void Transform::rotate(Vec3 euler_degrees, Space relative_to) {
     const Quat turn = quat_from_euler(euler_degrees);
     if (relative_to == Space::self) {
         local_rotation_ = glm::normalize(local_rotation_ * turn);
+        mark_moved();
     } else {
         set_rotation(turn * rotation());
     }
@@ -119,6 +133,7 @@ void Transform::rotate(Vec3 axis, float degrees, Space relative_to) {
     const Quat turn = angle_axis(degrees, axis);
     if (relative_to == Space::self) {
         local_rotation_ = glm::normalize(local_rotation_ * turn);
+        mark_moved();
     } else {
         set_rotation(turn * rotation());
     }
@@ -145,14 +160,15 @@ void Transform::set_parent(Transform* new_parent, bool keep_world_pose) {
     detach_from_parent_list();
     parent_ = new_parent;
     (new_parent ? new_parent->children_ : game_object().scene().roots_).push_back(this);
+    mark_moved();
 
     if (keep_world_pose) {
         set_position(world_position);
         set_rotation(world_rotation);
         const Vec3 parent_scale = parent_ ? parent_->lossy_scale() : Vec3(1.0f);
-        local_scale_ = Vec3(parent_scale.x != 0.0f ? world_scale.x / parent_scale.x : world_scale.x,
-                            parent_scale.y != 0.0f ? world_scale.y / parent_scale.y : world_scale.y,
-                            parent_scale.z != 0.0f ? world_scale.z / parent_scale.z : world_scale.z);
+        set_local_scale(Vec3(parent_scale.x != 0.0f ? world_scale.x / parent_scale.x : world_scale.x,
+                             parent_scale.y != 0.0f ? world_scale.y / parent_scale.y : world_scale.y,
+                             parent_scale.z != 0.0f ? world_scale.z / parent_scale.z : world_scale.z));
     }
     Scene& scene = game_object().scene();
     if (scene.is_building()) {

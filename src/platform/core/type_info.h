@@ -21,12 +21,14 @@
 // Plain records held in fields (a weapon entry, a mission entry) declare `static void
 // declare_fields(auto& r)` with r.field(...) so references inside them are remapped too.
 
+#include <array>
 #include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/field_visit.h"
@@ -35,6 +37,7 @@
 
 namespace platform {
 
+class Behaviour;
 class Component;
 class GameObject;
 
@@ -68,6 +71,14 @@ struct FieldTraits<std::vector<T>> {
 template <>
 struct FieldTraits<std::vector<bool>> {
     static void remap(std::vector<bool>&, const RefRemap&) {}
+};
+
+template <class T, std::size_t N>
+struct FieldTraits<std::array<T, N>> {
+    static void remap(std::array<T, N>& values, const RefRemap& remap) {
+        for (T& value : values)
+            FieldTraits<T>::remap(value, remap);
+    }
 };
 
 // Field description over an owner of unknown type (the component or record that declares it).
@@ -165,6 +176,10 @@ struct TypeInfo {
     std::function<void*(Component&)> to_owner;  // the component as its declaring class, for fields
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // The frame phases the class overrides (BehaviourPhase bits), and the class they were read from:
+    // an instance of another class (a subclass without its own declaration) gets every phase.
+    unsigned behaviour_phases = ~0u;
+    const std::type_info* declared_class = nullptr;
 
     const OperationInfo* find_operation(std::string_view operation) const;
     const FieldInfo* find_field(std::string_view field) const;
@@ -234,6 +249,28 @@ private:
     TypeInfo& info_;
 };
 
+enum BehaviourPhase : unsigned { phase_fixed_update = 1u, phase_update = 2u, phase_late_update = 4u };
+
+// Whether C's `name` is still Behaviour's own empty one. Anything unreadable (an overload, a private
+// override) counts as overridden, so the phase is kept.
+#define BOROUGH_INHERITS_BEHAVIOUR_PHASE(name)                                            \
+    [] {                                                                                  \
+        if constexpr (requires { &C::name; })                                             \
+            return std::is_same_v<decltype(&C::name), void (::platform::Behaviour::*)()>; \
+        else                                                                              \
+            return false;                                                                 \
+    }()
+
+template <class C>
+constexpr unsigned behaviour_phases_of() {
+    unsigned phases = 0;
+    if (!BOROUGH_INHERITS_BEHAVIOUR_PHASE(fixed_update)) phases |= phase_fixed_update;
+    if (!BOROUGH_INHERITS_BEHAVIOUR_PHASE(update)) phases |= phase_update;
+    if (!BOROUGH_INHERITS_BEHAVIOUR_PHASE(late_update)) phases |= phase_late_update;
+    return phases;
+}
+#undef BOROUGH_INHERITS_BEHAVIOUR_PHASE
+
 template <class C>
 const TypeInfo& type_info_of() {
     static const TypeInfo info = [] {
@@ -243,6 +280,8 @@ const TypeInfo& type_info_of() {
             built.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
         }
         built.to_owner = [](Component& c) -> void* { return static_cast<C*>(&c); };
+        built.behaviour_phases = behaviour_phases_of<C>();
+        built.declared_class = &typeid(C);
         TypeBuilder<C> builder(built);
         if constexpr (requires { C::declare(builder); }) C::declare(builder);
         return built;

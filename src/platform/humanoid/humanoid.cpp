@@ -145,6 +145,9 @@ void Humanoid::read_input(const Animator& animator, PoseInput& in) {
     const bool big = p.has_big_guns && animator.get_bool("has_big_guns");
     const bool small = (p.has_short_guns && animator.get_bool("has_short_guns")) ||
                        (p.has_gun && animator.get_bool("has_gun"));
+    in.reloading = false;
+    for (int layer = 1; layer < animator.layer_count() && !in.reloading; ++layer)
+        in.reloading = animator.current_state(layer).name.find("Reload") != std::string_view::npos;
     in.aim = state_aim_ != AimMode::none ? state_aim_
              : big                       ? AimMode::big_guns
              : small                     ? AimMode::short_guns

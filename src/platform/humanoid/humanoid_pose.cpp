@@ -144,10 +144,25 @@ void locomotion(const PoseInput& in, float scale, Angles& p, Vec3& hips_offset) 
     }
 }
 
-void aim(AimMode mode, Angles& p) {
+void reload(Angles& p) {
+    // The gun held low across the body, the other hand at it, the head bowed to it.
+    p.swing(B::right_upper_arm, 25.0f);
+    p[B::right_upper_arm].y -= 20.0f;
+    p.elbow(B::right_lower_arm, 80.0f);
+    p.swing(B::left_upper_arm, 30.0f);
+    p[B::left_upper_arm].y += 40.0f;
+    p.elbow(B::left_lower_arm, 100.0f);
+    p[B::neck].x += 20.0f;
+}
+
+void aim(AimMode mode, bool reloading, Angles& p) {
     // Replaces the arm swing: the arms hold the weapon forwards.
     for (B bone : {B::left_upper_arm, B::right_upper_arm, B::left_lower_arm, B::right_lower_arm})
         p[bone] = Vec3(0.0f);
+    if (reloading) {
+        reload(p);
+        return;
+    }
     if (mode == AimMode::short_guns) {
         p.swing(B::right_upper_arm, 85.0f);
         p[B::right_upper_arm].y -= 8.0f;
@@ -309,7 +324,7 @@ void compute_pose(const PoseInput& in, float height_scale, Pose& out) {
     switch (in.kind) {
         case PoseKind::locomotion:
             locomotion(in, scale, p, hips_offset);
-            if (in.aim != AimMode::none) aim(in.aim, p);
+            if (in.aim != AimMode::none) aim(in.aim, in.reloading, p);
             break;
         case PoseKind::melee:
             melee(in, p);

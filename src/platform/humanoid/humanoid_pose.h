@@ -40,6 +40,7 @@ struct PoseInput {
     bool dead = false;        // "Death": lies on the back whatever the state
     bool from_belly = false;  // a get-up or knockdown that starts face down
     AimMode aim = AimMode::none;
+    bool reloading = false;  // an upper-body layer is in a reload state: the gun comes down to the other hand
     std::array<Strike, k_max_strikes> strikes{};
     std::size_t strike_count = 0;
 };

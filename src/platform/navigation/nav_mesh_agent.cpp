@@ -16,6 +16,7 @@
 #include "platform/math/vector.h"
 #include "platform/navigation/detail/nav_tile_cache.h"
 #include "platform/navigation/navigation_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace platform {
 namespace detail {
@@ -53,6 +54,14 @@ unsigned short include_flags(NavAreaMask mask) {
 }
 // Moves further than this between two agent steps count as a teleport: attach again.
 constexpr float k_teleport_distance = 1.0f;
+// A walked body this far below its mesh point has fallen through the ground: put it back.
+constexpr float k_fell_through_depth = 1.0f;
+// Destinations closer than this to the planned one are the same destination.
+constexpr float k_same_destination = 1e-3f;
+
+Vec3 flat(Vec3 v) {
+    return Vec3(v.x, 0.0f, v.z);
+}
 
 }  // namespace
 
@@ -88,6 +97,37 @@ void NavMeshAgent::on_enable() {
 
 void NavMeshAgent::on_disable() {
     detach();
+    release_body();
+}
+
+RigidBody* NavMeshAgent::walked_body() {
+    if (!body_looked_up_) {
+        body_ = get_component<RigidBody>();
+        body_looked_up_ = true;
+    }
+    RigidBody* body = body_.get();
+    const bool walked = body && update_position && !body->is_kinematic();
+    if (body) body->set_vertical_motion_only(walked);
+    return walked ? body : nullptr;
+}
+
+void NavMeshAgent::release_body() {
+    if (RigidBody* body = body_.get()) body->set_vertical_motion_only(false);
+}
+
+void NavMeshAgent::write_position() {
+    Vec3 at = position_;
+    if (RigidBody* body = walked_body()) {
+        // The body carries the height (standing on the ground, falling, landing) unless it sank through.
+        const float y = transform().position().y;
+        if (y >= position_.y - k_fell_through_depth) {
+            at.y = y;
+        } else {
+            body->set_velocity(Vec3(0.0f));
+        }
+    }
+    transform().set_position(at);
+    written_position_ = transform().position();
 }
 
 void NavMeshAgent::detach() {
@@ -121,11 +161,13 @@ bool NavMeshAgent::attach(NavigationWorld& world) {
         return false;
     }
     path_->corridor.reset(ref, raw(nearest));
+    ++corridor_serial_;
     attached_ = true;
     position_ = nearest;
     velocity_ = Vec3(0.0f);
     if (update_position) transform().set_position(position_);
     written_position_ = transform().position();
+    walked_body();
     if (has_destination_) {
         plan(world);
     } else {
@@ -146,7 +188,67 @@ bool NavMeshAgent::set_destination(Vec3 target) {
     }
     if (!attached_ && !attach(*world)) return false;
     follow_transform(*world);
+    if (keep_path_for(*world, target)) {
+        refresh(*world);
+        return true;
+    }
     return plan(*world);
+}
+
+bool NavMeshAgent::keep_path_for(NavigationWorld& world, Vec3 target) {
+    if (!planned_ || !path_still_valid(world)) return false;
+    if (squared_distance(target, planned_destination_) <= k_same_destination * k_same_destination)
+        return true;
+    // A target that moved within the path's last polygon only slides the path's end along the mesh.
+    dtNavMeshQuery* query = world.tiles().query();
+    dtPolyRef end = 0;
+    Vec3 end_pos(0.0f);
+    query->findNearestPoly(raw(target), raw(world.settings().attach_search_extents), &path_->filter, &end,
+                           &end_pos.x);
+    if (end == 0 || end != path_->corridor.getLastPoly()) return false;
+    if (!path_->corridor.moveTargetPosition(raw(end_pos), query, &path_->filter)) return false;
+    ++corridor_serial_;
+    planned_destination_ = target;
+    return true;
+}
+
+bool NavMeshAgent::path_still_valid(NavigationWorld& world) {
+    world.flush_obstacles();
+    if (planned_version_ == world.version()) return true;
+    // A rebuilt tile renumbers its polygons: a path through one no longer holds, any other path does.
+    dtNavMeshQuery* query = world.tiles().query();
+    if (!query || !path_->corridor.isValid(path_->corridor.getPathCount(), query, &path_->filter))
+        return false;
+    planned_version_ = world.version();
+    return true;
+}
+
+bool NavMeshAgent::warp(Vec3 point) {
+    NavigationWorld* world = NavigationWorld::of(*this);
+    if (!world || !is_active_and_enabled() || !path_) return false;
+    world->flush_obstacles();
+    dtNavMeshQuery* query = world->tiles().query();
+    if (!query) return false;
+    path_->filter.setIncludeFlags(include_flags(area_mask));
+    dtPolyRef ref = 0;
+    Vec3 nearest(0.0f);
+    query->findNearestPoly(raw(point), raw(world->settings().attach_search_extents), &path_->filter, &ref,
+                           &nearest.x);
+    if (ref == 0) return false;
+    has_destination_ = false;
+    planned_ = false;
+    path_->corner_count = 0;
+    path_->corridor.reset(ref, raw(nearest));
+    ++corridor_serial_;
+    attached_ = true;
+    position_ = nearest;
+    velocity_ = desired_ = Vec3(0.0f);
+    remaining_ = 0.0f;
+    if (update_position) transform().set_position(position_);
+    written_position_ = transform().position();
+    if (RigidBody* body = body_looked_up_ ? body_.get() : get_component<RigidBody>())
+        body->set_velocity(Vec3(0.0f));
+    return true;
 }
 
 void NavMeshAgent::reset_path() {
@@ -157,6 +259,7 @@ void NavMeshAgent::reset_path() {
     if (path_) {
         path_->corner_count = 0;
         if (attached_) path_->corridor.reset(path_->corridor.getFirstPoly(), raw(position_));
+        ++corridor_serial_;
     }
 }
 
@@ -180,6 +283,7 @@ bool NavMeshAgent::plan(NavigationWorld& world) {
     if (start == 0) return false;
     position_ = start_pos;
     path_->corridor.reset(start, raw(start_pos));
+    ++corridor_serial_;
 
     dtPolyRef end = 0;
     Vec3 end_pos(0.0f);
@@ -195,8 +299,11 @@ bool NavMeshAgent::plan(NavigationWorld& world) {
     if (path_->polys[count - 1] != end)
         query->closestPointOnPoly(path_->polys[count - 1], raw(end_pos), &target.x, nullptr);
     path_->corridor.setCorridor(raw(target), path_->polys.data(), count);
+    ++corridor_serial_;
     planned_ = true;
     planned_version_ = world.version();
+    planned_destination_ = destination_;
+    world.count_plan();
     refresh(world);
     return true;
 }
@@ -208,8 +315,13 @@ void NavMeshAgent::refresh(NavigationWorld& world) {
         return;
     }
     detail::AgentPath& p = *path_;
-    p.corner_count = p.corridor.findCorners(p.corners, p.corner_flags, p.corner_polys, detail::k_corner_count,
-                                            world.tiles().query(), &p.filter);
+    // The corners depend only on the corridor and the position: a tick that changed neither reuses them.
+    if (corners_serial_ != corridor_serial_ || corners_position_ != position_ || p.corner_count == 0) {
+        p.corner_count = p.corridor.findCorners(p.corners, p.corner_flags, p.corner_polys,
+                                                detail::k_corner_count, world.tiles().query(), &p.filter);
+        corners_serial_ = corridor_serial_;
+        corners_position_ = position_;
+    }
     float remaining = 0.0f;
     Vec3 from = position_;
     for (int i = 0; i < p.corner_count; ++i) {
@@ -233,16 +345,20 @@ void NavMeshAgent::refresh(NavigationWorld& world) {
 
 void NavMeshAgent::follow_transform(NavigationWorld& world) {
     const Vec3 now = transform().position();
-    const Vec3 moved = now - written_position_;
+    // A walked body's own height changes (standing, landing) are not moves across the mesh.
+    const bool walked = walked_body() != nullptr;
+    const Vec3 moved = walked ? flat(now - written_position_) : now - written_position_;
+    const Vec3 off_agent = walked ? flat(now - position_) : now - position_;
     if (update_position && dot(moved, moved) < 1e-8f) return;
-    if (!update_position && squared_distance(now, position_) < 1e-8f) return;
+    if (!update_position && dot(off_agent, off_agent) < 1e-8f) return;
     // Someone else moved the object (a push, a teleport, or the owner itself when the agent does not
     // write the position): follow it along the mesh, or attach again after a jump.
-    if (squared_distance(now, position_) > k_teleport_distance * k_teleport_distance) {
+    if (dot(off_agent, off_agent) > k_teleport_distance * k_teleport_distance) {
         attach(world);
         return;
     }
     path_->corridor.movePosition(raw(now), world.tiles().query(), &path_->filter);
+    ++corridor_serial_;
     position_ = vec(path_->corridor.getPos());
     written_position_ = now;
 }
@@ -252,7 +368,7 @@ void NavMeshAgent::advance(NavigationWorld& world, float dt) {
     if (!attached_ && !attach(world)) return;
     follow_transform(world);
     if (!attached_) return;
-    if (has_destination_ && (!planned_ || planned_version_ != world.version())) {
+    if (has_destination_ && (!planned_ || !path_still_valid(world))) {
         plan(world);
     } else {
         refresh(world);
@@ -279,11 +395,11 @@ void NavMeshAgent::advance(NavigationWorld& world, float dt) {
         if (dot(step, step) > 0.0f) {
             const Vec3 target = position_ + step;
             path_->corridor.movePosition(raw(target), world.tiles().query(), &path_->filter);
+            ++corridor_serial_;
             position_ = vec(path_->corridor.getPos());
         }
         velocity_ = (position_ - before) / dt;
-        transform().set_position(position_);
-        written_position_ = transform().position();
+        write_position();
         if (planned_) refresh(world);
     }
 

@@ -10,17 +10,28 @@
 //
 // Remaining distance: 0 without a destination; +inf while a destination is set but no path could be
 // planned (off the mesh, no mesh yet); else the length along the path from the agent to its end.
+//
+// Paths are kept: setting the destination again to where it already is (or to another point on the
+// path's last polygon) moves the path's end without a new search, and a mesh change (an obstacle)
+// replans only the agents whose path crosses a rebuilt tile.
+//
+// Agent and body: on an object with a dynamic rigid body, the agent alone moves the character across
+// the mesh (the body keeps only its vertical motion: gravity, landing, standing on the ground) and the
+// body's height is kept. A body that sinks more than a metre under the mesh is put back on it.
+// Without a body, or with a kinematic one, the agent writes the whole position.
 
 #include <limits>
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 #include "platform/math/types.h"
 #include "platform/navigation/nav_mesh_input.h"
 
 namespace platform {
 
 class NavigationWorld;
+class RigidBody;
 
 namespace detail {
 struct AgentPath;
@@ -52,6 +63,10 @@ public:
     bool set_destination(Vec3 target);
     // Drops the destination and the path; remaining distance becomes 0.
     void reset_path();
+    // Puts the agent at the mesh point nearest `point` (within the world's attach box) at once, with no
+    // path, no destination and no velocity (a dynamic body on the object stops too). False, with nothing
+    // changed, when no mesh is near or the agent is off.
+    bool warp(Vec3 point);
     bool has_destination() const { return has_destination_; }
     Vec3 destination() const { return destination_; }
     bool has_path() const;
@@ -91,8 +106,14 @@ public:
 private:
     bool attach(NavigationWorld& world);
     bool plan(NavigationWorld& world);
+    bool keep_path_for(NavigationWorld& world, Vec3 target);
+    bool path_still_valid(NavigationWorld& world);
     void refresh(NavigationWorld& world);
     void follow_transform(NavigationWorld& world);
+    // The dynamic body the agent walks across the mesh, or null when the agent writes the whole position.
+    RigidBody* walked_body();
+    void write_position();
+    void release_body();
 
     std::unique_ptr<detail::AgentPath, detail::AgentPathDeleter> path_;
     bool attached_ = false;
@@ -106,6 +127,12 @@ private:
     Vec3 desired_{0.0f};
     float remaining_ = 0.0f;
     std::uint64_t planned_version_ = 0;
+    Vec3 planned_destination_{0.0f};
+    std::uint32_t corridor_serial_ = 0;  // bumped on every change of the corridor
+    std::uint32_t corners_serial_ = ~0u;
+    Vec3 corners_position_{0.0f};
+    Ref<RigidBody> body_;
+    bool body_looked_up_ = false;
 };
 
 }  // namespace platform

@@ -9,9 +9,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform::detail {
@@ -106,6 +110,106 @@ struct RcLayers {
     rcHeightfieldLayerSet* p = rcAllocHeightfieldLayerSet();
     ~RcLayers() { rcFreeHeightfieldLayerSet(p); }
 };
+
+constexpr int k_max_build_helpers = 7;  // threads besides the loading one
+
+// What every tile's rasterisation reads; shared, never written while the tiles build.
+struct TileRasterInput {
+    const rcConfig& cfg;
+    float tile_world;
+    float border_world;
+    const float* bmin;
+    const std::vector<float>& verts;
+    const std::vector<int>& tris;
+    const std::vector<unsigned char>& areas;
+};
+
+// One tile's walkable layers, ready for the tile cache, or why it could not be built.
+struct TileLayers {
+    enum class Failure { none, rasterise, layers, too_many_layers };
+    Failure failure = Failure::none;
+    std::vector<std::pair<unsigned char*, int>> data;
+    void free_data() {
+        for (auto& [bytes, size] : data)
+            dtFree(bytes);
+        data.clear();
+    }
+};
+
+// Recast's steps for one tile (its triangles plus a border), on whichever thread runs it.
+void rasterise_tile(const TileRasterInput& in, int tx, int tz, const std::vector<int>& list,
+                    dtTileCacheCompressor& compressor, std::vector<int>& tile_indices,
+                    std::vector<unsigned char>& tile_areas, TileLayers& out) {
+    const rcConfig& cfg = in.cfg;
+    rcConfig tcfg = cfg;
+    tcfg.bmin[0] = in.bmin[0] + static_cast<float>(tx) * in.tile_world - in.border_world;
+    tcfg.bmin[2] = in.bmin[2] + static_cast<float>(tz) * in.tile_world - in.border_world;
+    tcfg.bmax[0] = in.bmin[0] + static_cast<float>(tx + 1) * in.tile_world + in.border_world;
+    tcfg.bmax[2] = in.bmin[2] + static_cast<float>(tz + 1) * in.tile_world + in.border_world;
+
+    QuietContext ctx;
+    const int nv = static_cast<int>(in.verts.size() / 3);
+    tile_indices.clear();
+    tile_areas.assign(list.size(), RC_NULL_AREA);
+    for (int t : list)
+        tile_indices.insert(tile_indices.end(), in.tris.begin() + 3 * t, in.tris.begin() + 3 * t + 3);
+    const int count = static_cast<int>(list.size());
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts.data(), nv, tile_indices.data(), count,
+                            tile_areas.data());
+    for (int i = 0; i < count; ++i) {
+        if (tile_areas[i] == RC_WALKABLE_AREA)
+            tile_areas[i] = static_cast<unsigned char>(in.areas[list[i]] + 1);
+    }
+
+    RcHeightfield solid;
+    RcCompact chf;
+    RcLayers lset;
+    if (!solid.p || !chf.p || !lset.p ||
+        !rcCreateHeightfield(&ctx, *solid.p, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, tcfg.cs,
+                             tcfg.ch) ||
+        !rcRasterizeTriangles(&ctx, in.verts.data(), nv, tile_indices.data(), tile_areas.data(), count,
+                              *solid.p, cfg.walkableClimb)) {
+        out.failure = TileLayers::Failure::rasterise;
+        return;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) ||
+        !rcBuildHeightfieldLayers(&ctx, *chf.p, cfg.borderSize, cfg.walkableHeight, *lset.p)) {
+        out.failure = TileLayers::Failure::layers;
+        return;
+    }
+    for (int i = 0; i < lset.p->nlayers; ++i) {
+        const rcHeightfieldLayer& layer = lset.p->layers[i];
+        dtTileCacheLayerHeader header{};
+        header.magic = DT_TILECACHE_MAGIC;
+        header.version = DT_TILECACHE_VERSION;
+        header.tx = tx;
+        header.ty = tz;
+        header.tlayer = i;
+        dtVcopy(header.bmin, layer.bmin);
+        dtVcopy(header.bmax, layer.bmax);
+        header.width = static_cast<unsigned char>(layer.width);
+        header.height = static_cast<unsigned char>(layer.height);
+        header.minx = static_cast<unsigned char>(layer.minx);
+        header.maxx = static_cast<unsigned char>(layer.maxx);
+        header.miny = static_cast<unsigned char>(layer.miny);
+        header.maxy = static_cast<unsigned char>(layer.maxy);
+        header.hmin = static_cast<unsigned short>(layer.hmin);
+        header.hmax = static_cast<unsigned short>(layer.hmax);
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons,
+                                                 &data, &size))) {
+            dtFree(data);
+            out.failure = TileLayers::Failure::too_many_layers;
+            return;
+        }
+        out.data.emplace_back(data, size);
+    }
+}
 
 }  // namespace
 
@@ -307,88 +411,64 @@ bool NavTileCache::build(const NavMeshInput& input, const NavMeshSettings& setti
         }
     }
 
-    QuietContext ctx;
-    std::vector<int> tile_indices;
-    std::vector<unsigned char> tile_areas;
+    // Rasterising a tile into layers touches only that tile, so the tiles are shared out over a few
+    // threads; the layers then enter the cache in tile order on this thread, exactly as one thread
+    // would add them, so the mesh is the same whatever the thread count.
+    const TileRasterInput raster{cfg, tile_world, border_world, bmin, verts, tris, input.areas};
+    const int tile_count = tiles_x * tiles_z;
+    std::vector<TileLayers> built(static_cast<std::size_t>(tile_count));
+    std::atomic<int> next_tile{0};
+    const auto work = [&] {
+        std::vector<int> tile_indices;
+        std::vector<unsigned char> tile_areas;
+        for (int i = next_tile.fetch_add(1); i < tile_count; i = next_tile.fetch_add(1)) {
+            const std::vector<int>& list = tile_tris[static_cast<std::size_t>(i)];
+            if (!list.empty())
+                rasterise_tile(raster, i % tiles_x, i / tiles_x, list, m.layers, tile_indices, tile_areas,
+                               built[static_cast<std::size_t>(i)]);
+        }
+    };
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const int helpers = std::min({static_cast<int>(hardware) - 1, k_max_build_helpers, tile_count - 1});
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+
+    const auto fail = [&](std::string message) {
+        for (TileLayers& tile : built)
+            tile.free_data();
+        m.release();
+        error = std::move(message);
+        return false;
+    };
     for (int tz = 0; tz < tiles_z; ++tz) {
         for (int tx = 0; tx < tiles_x; ++tx) {
-            const std::vector<int>& list = tile_tris[static_cast<std::size_t>(tz) * tiles_x + tx];
-            if (list.empty()) continue;
-            rcConfig tcfg = cfg;
-            tcfg.bmin[0] = bmin[0] + static_cast<float>(tx) * tile_world - border_world;
-            tcfg.bmin[2] = bmin[2] + static_cast<float>(tz) * tile_world - border_world;
-            tcfg.bmax[0] = bmin[0] + static_cast<float>(tx + 1) * tile_world + border_world;
-            tcfg.bmax[2] = bmin[2] + static_cast<float>(tz + 1) * tile_world + border_world;
-
-            tile_indices.clear();
-            tile_areas.assign(list.size(), RC_NULL_AREA);
-            for (int t : list)
-                tile_indices.insert(tile_indices.end(), tris.begin() + 3 * t, tris.begin() + 3 * t + 3);
-            const int count = static_cast<int>(list.size());
-            rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tile_indices.data(),
-                                    count, tile_areas.data());
-            for (int i = 0; i < count; ++i) {
-                if (tile_areas[i] == RC_WALKABLE_AREA)
-                    tile_areas[i] = static_cast<unsigned char>(input.areas[list[i]] + 1);
+            if (tile_tris[static_cast<std::size_t>(tz) * tiles_x + tx].empty()) continue;
+            TileLayers& tile = built[static_cast<std::size_t>(tz) * tiles_x + tx];
+            const std::string where = std::to_string(tx) + "," + std::to_string(tz);
+            switch (tile.failure) {
+                case TileLayers::Failure::none:
+                    break;
+                case TileLayers::Failure::rasterise:
+                    return fail("out of memory rasterising tile " + where);
+                case TileLayers::Failure::layers:
+                    return fail("out of memory building tile " + where);
+                case TileLayers::Failure::too_many_layers:
+                    return fail("tile " + where + " has too many layers");
             }
-
-            RcHeightfield solid;
-            RcCompact chf;
-            RcLayers lset;
-            if (!solid.p || !chf.p || !lset.p ||
-                !rcCreateHeightfield(&ctx, *solid.p, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, tcfg.cs,
-                                     tcfg.ch) ||
-                !rcRasterizeTriangles(&ctx, verts.data(), nv, tile_indices.data(), tile_areas.data(), count,
-                                      *solid.p, cfg.walkableClimb)) {
-                m.release();
-                error = "out of memory rasterising tile " + std::to_string(tx) + "," + std::to_string(tz);
-                return false;
-            }
-            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
-            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
-            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
-            if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p) ||
-                !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) ||
-                !rcBuildHeightfieldLayers(&ctx, *chf.p, cfg.borderSize, cfg.walkableHeight, *lset.p)) {
-                m.release();
-                error = "out of memory building tile " + std::to_string(tx) + "," + std::to_string(tz);
-                return false;
-            }
-            for (int i = 0; i < lset.p->nlayers; ++i) {
-                const rcHeightfieldLayer& layer = lset.p->layers[i];
-                dtTileCacheLayerHeader header{};
-                header.magic = DT_TILECACHE_MAGIC;
-                header.version = DT_TILECACHE_VERSION;
-                header.tx = tx;
-                header.ty = tz;
-                header.tlayer = i;
-                dtVcopy(header.bmin, layer.bmin);
-                dtVcopy(header.bmax, layer.bmax);
-                header.width = static_cast<unsigned char>(layer.width);
-                header.height = static_cast<unsigned char>(layer.height);
-                header.minx = static_cast<unsigned char>(layer.minx);
-                header.maxx = static_cast<unsigned char>(layer.maxx);
-                header.miny = static_cast<unsigned char>(layer.miny);
-                header.maxy = static_cast<unsigned char>(layer.maxy);
-                header.hmin = static_cast<unsigned short>(layer.hmin);
-                header.hmax = static_cast<unsigned short>(layer.hmax);
-                unsigned char* data = nullptr;
-                int size = 0;
-                if (dtStatusFailed(dtBuildTileCacheLayer(&m.layers, &header, layer.heights, layer.areas,
-                                                         layer.cons, &data, &size)) ||
-                    dtStatusFailed(m.cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-                    dtFree(data);
-                    m.release();
-                    error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " has too many layers";
-                    return false;
+            for (std::size_t i = 0; i < tile.data.size(); ++i) {
+                if (dtStatusFailed(m.cache->addTile(tile.data[i].first, tile.data[i].second,
+                                                    DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                    return fail("tile " + where + " has too many layers");
                 }
+                tile.data[i].first = nullptr;  // the cache owns it now
                 ++stats.layers;
             }
-            if (lset.p->nlayers > 0 && dtStatusFailed(m.cache->buildNavMeshTilesAt(tx, tz, m.mesh))) {
-                m.release();
-                error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " did not build";
-                return false;
-            }
+            if (!tile.data.empty() && dtStatusFailed(m.cache->buildNavMeshTilesAt(tx, tz, m.mesh)))
+                return fail("tile " + where + " did not build");
             ++stats.tiles;
         }
     }

@@ -57,7 +57,7 @@ public:
     void clear();
     bool has_mesh() const;
     const NavMeshBuildStats& last_build() const { return stats_; }
-    // Bumped whenever the mesh changes (a build, an obstacle change): agents replan on a new version.
+    // Bumped whenever the mesh changes (a build, an obstacle change); agents then check their paths.
     std::uint64_t version() const { return version_; }
 
     // The mesh point nearest to `point` within `max_distance` (metres) on the areas in `area_mask`.
@@ -74,6 +74,9 @@ public:
     detail::NavTileCache& tiles() { return *tiles_; }
     // Applies queued obstacle changes; called before every query.
     void flush_obstacles();
+    // Full path searches made by agents since the world was made (keeping a path costs none).
+    long long path_plans() const { return path_plans_; }
+    void count_plan() { ++path_plans_; }
     void obstacle_changed() { obstacles_dirty_ = true; }
     static NavigationWorld* of(const class Component& component);
 
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<detail::NavTileCache> tiles_;
     std::optional<LayerMask> build_on_load_;
     std::uint64_t version_ = 1;
+    long long path_plans_ = 0;
     bool obstacles_dirty_ = false;
     std::vector<Ref<NavMeshAgent>> agents_;
     std::vector<Ref<NavMeshObstacle>> obstacles_;

@@ -50,11 +50,14 @@ void Collider::shape_changed() {
 // ------------------------------------------------------------------------------------ primitives
 
 void SphereCollider::set_radius(float radius) {
-    radius_ = radius > 0.0f ? radius : 0.0f;
+    const float value = radius > 0.0f ? radius : 0.0f;
+    if (value == radius_) return;  // an equal value keeps the built shape (crouch sets it every step)
+    radius_ = value;
     shape_changed();
 }
 
 void SphereCollider::set_center(Vec3 center) {
+    if (center == center_) return;
     center_ = center;
     shape_changed();
 }
@@ -68,22 +71,27 @@ ShapeDesc SphereCollider::shape_desc() const {
 }
 
 void CapsuleCollider::set_radius(float radius) {
-    radius_ = radius > 0.0f ? radius : 0.0f;
+    const float value = radius > 0.0f ? radius : 0.0f;
+    if (value == radius_) return;  // an equal value keeps the built shape (crouch sets it every step)
+    radius_ = value;
     shape_changed();
 }
 
 void CapsuleCollider::set_height(float height) {
-    height_ = height > 0.0f ? height : 0.0f;
+    const float value = height > 0.0f ? height : 0.0f;
+    if (value == height_) return;
+    height_ = value;
     shape_changed();
 }
 
 void CapsuleCollider::set_center(Vec3 center) {
+    if (center == center_) return;
     center_ = center;
     shape_changed();
 }
 
 void CapsuleCollider::set_direction(int axis) {
-    if (axis < 0 || axis > 2) return;
+    if (axis < 0 || axis > 2 || axis == direction_) return;
     direction_ = axis;
     shape_changed();
 }
@@ -99,11 +107,14 @@ ShapeDesc CapsuleCollider::shape_desc() const {
 }
 
 void BoxCollider::set_size(Vec3 size) {
-    size_ = glm::max(size, Vec3(0.0f));
+    const Vec3 value = glm::max(size, Vec3(0.0f));
+    if (value == size_) return;
+    size_ = value;
     shape_changed();
 }
 
 void BoxCollider::set_center(Vec3 center) {
+    if (center == center_) return;
     center_ = center;
     shape_changed();
 }

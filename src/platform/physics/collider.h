@@ -39,6 +39,13 @@ struct ShapeDesc {
     const std::vector<int>* indices = nullptr;    // mesh: three per triangle
 };
 
+// How the friction (or bounciness) of two touching colliders combine. The pair uses the later rule in
+// this order of the two colliders' rules, so one ice patch (minimum) makes every tyre slip on it.
+enum class PhysicsCombine { average = 0, minimum = 1, multiply = 2, maximum = 3 };
+
+// The value two surfaces give a contact under the rules above.
+float combine_material(float a, PhysicsCombine rule_a, float b, PhysicsCombine rule_b);
+
 class Collider : public Behaviour {
 public:
     Collider();
@@ -56,10 +63,24 @@ public:
 
     virtual ShapeDesc shape_desc() const = 0;
 
+    // The surface. Friction 0 slides freely (the car's wheel spheres, gripped by script); the default is
+    // what every contact had before surfaces could be set, so characters walk as they always did.
+    // Bounciness 0 stops dead and 1 bounces back at the speed it came. Read when a contact starts.
+    float friction = 0.25f;
+    float bounciness = 0.0f;
+    PhysicsCombine friction_combine = PhysicsCombine::average;
+    PhysicsCombine bounce_combine = PhysicsCombine::average;
+
     void on_enable() override;
     void on_disable() override;
 
-    static void declare(auto& t) { t.field("is_trigger", &Collider::is_trigger_); }
+    static void declare(auto& t) {
+        t.field("is_trigger", &Collider::is_trigger_);
+        t.field("friction", &Collider::friction);
+        t.field("bounciness", &Collider::bounciness);
+        t.field("friction_combine", &Collider::friction_combine);
+        t.field("bounce_combine", &Collider::bounce_combine);
+    }
 
 protected:
     // Subclasses call this after a shape parameter changed, so the physics shape is rebuilt at once.

@@ -20,6 +20,7 @@ void Joint::on_disable() {
 }
 
 void Joint::refresh() {
+    has_frames_ = false;
     PhysicsWorld* world = world_;
     if (!world) return;
     world->remove_joint(*this);

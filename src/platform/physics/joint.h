@@ -1,8 +1,10 @@
 #pragma once
 // Joints between two bodies for ragdolls. A joint sits on the object of one bone body and links it to
-// `connected_body` (a parent bone). Anchor and axes are in the joint object's local space; the joint
-// is made when both bodies are in the world and is remade after either leaves and comes back. Joined
-// bodies do not collide with each other.
+// `connected_body` (a parent bone). Anchor and axes are in the joint object's local space. The joint's
+// frame on each body is taken once, from the poses the bodies have when the joint is first built (the
+// rest pose of a fresh skeleton), and kept: a joint remade after a body left the simulation and came
+// back (a ragdoll started again, a pooled character switched off and on while folded) keeps its
+// neutral pose and limits. `refresh` takes the frames again. Joined bodies do not collide.
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -27,8 +29,10 @@ public:
     Vec3 axis{1.0f, 0.0f, 0.0f};        // twist axis (cone-twist) or hinge axis, local
     Vec3 swing_axis{0.0f, 1.0f, 0.0f};  // second axis of the joint frame, local
 
-    // Rebuilds the joint after its data changed.
+    // Rebuilds the joint after its data changed, taking its frames from the bodies' current poses.
     void refresh();
+    // Whether the joint's frames have been taken (at its first build).
+    bool has_frames() const { return has_frames_; }
 
     void on_enable() override;
     void on_disable() override;
@@ -44,7 +48,14 @@ private:
     friend class PhysicsWorld;
     friend struct detail::WorldImpl;
     PhysicsWorld* world_ = nullptr;
-    void* constraint_ = nullptr;  // owned by the world while the joint is made
+    void* constraint_ = nullptr;     // owned by the world while the joint is made
+    RigidBody* own_body_ = nullptr;  // the body on this object, while switched on
+    // The joint frame relative to each body's simulation pose (its centre of mass), from the first build.
+    bool has_frames_ = false;
+    Vec3 frame_position_a_{0.0f};
+    Quat frame_rotation_a_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 frame_position_b_{0.0f};
+    Quat frame_rotation_b_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Swing limited to a cone around `axis`, twist about it (shoulders, hips, neck). Degrees.

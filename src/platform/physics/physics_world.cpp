@@ -6,11 +6,15 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/physics/detail/bullet_block_recycling.h"
+#include "platform/log/log.h"
+#include "platform/log/log_text.h"
 #include "platform/physics/detail/world_impl.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
@@ -28,6 +32,11 @@ bool child_pair_allowed(const btCollisionShape* shape0, const btCollisionShape* 
     const PhysicsWorld* world = PhysicsWorld::of(*a);
     return !world || world->settings().layers_collide(a->game_object().layer(), b->game_object().layer());
 }
+
+// Faster than anything in the city moves (cars top out near 40 m/s, swung limbs near 30 rad/s): a
+// kinematic pose change beyond either over one step is a teleport.
+constexpr float k_teleport_speed = 60.0f;          // m/s
+constexpr float k_teleport_angular_speed = 60.0f;  // rad/s
 
 int hierarchy_depth(const Transform& transform) {
     int depth = 0;
@@ -82,6 +91,7 @@ WorldImpl::WorldImpl(PhysicsWorld& world_owner) : owner(world_owner) {
     world->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &child_pair_allowed;
     gCompoundCompoundChildShapePairCallback = &child_pair_allowed;
+    gContactAddedCallback = &contact_added;
 }
 
 WorldImpl::~WorldImpl() {
@@ -178,6 +188,14 @@ RigidBody* WorldImpl::nearest_body(const Collider& collider, const RigidBody* ex
     return nullptr;
 }
 
+const RigidBody* WorldImpl::nearest_body_above(const RigidBody& body) const {
+    for (const Transform* t = body.game_object().transform().parent(); t; t = t->parent()) {
+        const RigidBody* above = t->game_object().get_component<RigidBody>();
+        if (above && above->world_ == &owner && above->runtime_ && above->runtime_->in_world) return above;
+    }
+    return nullptr;
+}
+
 btTransform WorldImpl::body_world_transform(const RigidBody& body) const {
     const Transform& t = body.game_object().transform();
     const Quat rotation = t.rotation();
@@ -195,6 +213,10 @@ void WorldImpl::attach(Collider& collider) {
     ColliderRuntime& rt = *collider.runtime_;
     RigidBody* body = nearest_body(collider, nullptr);
     rt.body = body;
+    if (body && !collider.is_trigger() && collider.shape_desc().kind == ShapeDesc::Kind::mesh) {
+        refuse_mesh_on_body(collider, *body);
+        return;
+    }
     rt.shape = make_shape(collider, rt);
     if (body) body->runtime_->members.push_back(&collider);
     if (body && !collider.is_trigger()) {
@@ -211,17 +233,32 @@ void WorldImpl::attach(Collider& collider) {
     rt.object = std::make_unique<btCollisionObject>();
     rt.object->setCollisionShape(rt.shape.get());
     rt.object->setUserPointer(&rt.participant);
-    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags = (body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (collider.is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rt.object->setCollisionFlags(flags);
     const Transform& t = collider.game_object().transform();
     rt.last_position = t.position();
     rt.last_rotation = t.rotation();
+    rt.last_version = t.world_version();
     rt.object->setWorldTransform(to_bt(t.transform_point(collider.shape_desc().center), rt.last_rotation));
     // Volumes riding on a body stay awake so a sleeping neighbour still meets them.
     rt.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world->addCollisionObject(rt.object.get());
     standalone.push_back(&collider);
+}
+
+void WorldImpl::refuse_mesh_on_body(Collider& collider, RigidBody& body) {
+    // Rays, casts and contacts name a mesh's triangle where a body's part belongs, so such a part
+    // could not be told apart; a moving mesh would also pass through other meshes. Refused, loudly.
+    ColliderRuntime& rt = *collider.runtime_;
+    log_warning("mesh collider on " + quoted_for_log(collider.game_object().name()) +
+                ": a mesh cannot move with the rigid body on " + quoted_for_log(body.game_object().name()) +
+                "; use box, sphere or capsule colliders there. It takes part in nothing.");
+    rt.shape.reset();
+    rt.mesh.reset();
+    rt.child_index = -1;
+    body.runtime_->members.push_back(&collider);
 }
 
 void WorldImpl::detach(Collider& collider) {
@@ -275,9 +312,13 @@ void WorldImpl::refresh_body(RigidBody& body) {
         br.child_layers |= LayerMask{1} << c->game_object().layer();
     }
     compound.recalculateLocalAabb();
-    if (b.getBroadphaseHandle()) world->removeRigidBody(&b);
+    const bool was_simulated = b.getBroadphaseHandle() != nullptr;
+    if (was_simulated) world->removeRigidBody(&b);
+    const bool was_kinematic = br.simulated_as_kinematic;
+    br.simulated_as_kinematic = body.is_kinematic();
 
     if (body.is_kinematic()) {
+        if (!was_kinematic) br.kinematic_velocity = br.kinematic_angular_velocity = Vec3(0.0f);
         b.setMassProps(0.0f, btVector3(0, 0, 0));
         b.setCollisionFlags((b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT));
         b.setLinearVelocity(btVector3(0, 0, 0));
@@ -293,6 +334,7 @@ void WorldImpl::refresh_body(RigidBody& body) {
     }
     b.updateInertiaTensor();
     b.setDamping(damping_from_drag(body.drag()), damping_from_drag(body.angular_drag()));
+    b.setLinearFactor(body.is_vertical_motion_only() ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
     b.setAngularFactor(btVector3(body.freeze_rotation_x() ? 0.0f : 1.0f,
                                  body.freeze_rotation_y() ? 0.0f : 1.0f,
                                  body.freeze_rotation_z() ? 0.0f : 1.0f));
@@ -303,12 +345,55 @@ void WorldImpl::refresh_body(RigidBody& body) {
         b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.setGravity(btVector3(0, 0, 0));
     }
+    if (!body.is_kinematic() && was_kinematic) {
+        // A bone let go by its animation keeps moving as it was animated; after a teleport it starts at
+        // rest. One that was out of the simulation moves on as the body carrying it did (the character).
+        if (was_simulated) {
+            b.setLinearVelocity(to_bt(br.kinematic_velocity));
+            b.setAngularVelocity(to_bt(br.kinematic_angular_velocity) * b.getAngularFactor());
+        } else {
+            const RigidBody* carrier = nearest_body_above(body);
+            b.setLinearVelocity(to_bt(carrier ? carrier->runtime_->recent_velocity : Vec3(0.0f)));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
     b.setWorldTransform(body_world_transform(body));
     b.setInterpolationWorldTransform(b.getWorldTransform());
     const Transform& t = body.game_object().transform();
     br.last_position = t.position();
     br.last_rotation = t.rotation();
+    if (left_out_of_simulation(body)) {
+        // Nothing can touch a kinematic body without colliders: the bone bodies of an animated character
+        // stay out of the broadphase until a ragdoll switches them on.
+        unmake_joints_of(body);
+        return;
+    }
     world->addRigidBody(&b);
+}
+
+bool WorldImpl::left_out_of_simulation(const RigidBody& body) {
+    return body.is_kinematic() && body.runtime_->compound->getNumChildShapes() == 0;
+}
+
+void WorldImpl::sample_kinematic_motion(RigidBody& body, Vec3 position, Quat rotation, float step_seconds) {
+    BodyRuntime& br = *body.runtime_;
+    btRigidBody& b = *br.body;
+    const btTransform before =
+        to_bt(br.last_position + br.last_rotation * body.center_of_mass(), br.last_rotation);
+    const btTransform after = to_bt(position + rotation * body.center_of_mass(), rotation);
+    btVector3 linear(0, 0, 0);
+    btVector3 angular(0, 0, 0);
+    if (step_seconds > 0.0f) btTransformUtil::calculateVelocity(before, after, step_seconds, linear, angular);
+    // A jump no step could make is a teleport: the body arrives with no velocity, pushes nothing on
+    // arrival and reports no speed to collision callbacks.
+    const bool teleport = linear.length() > k_teleport_speed || angular.length() > k_teleport_angular_speed;
+    if (teleport) linear = angular = btVector3(0, 0, 0);
+    br.kinematic_velocity = from_bt(linear);
+    br.kinematic_angular_velocity = from_bt(angular);
+    if (!b.isInWorld()) return;
+    // The simulation derives the pushing velocity from the previous pose to this one.
+    b.setWorldTransform(after);
+    if (teleport) b.setInterpolationWorldTransform(after);
 }
 
 void WorldImpl::update_child_transforms(RigidBody& body) {
@@ -326,24 +411,64 @@ void WorldImpl::readd(btCollisionObject& object) {
     world->addCollisionObject(&object);
 }
 
-void WorldImpl::try_make_joints() {
+void WorldImpl::take_joint_frames(Joint& joint, const RigidBody& own, const RigidBody& other) const {
+    const Transform& t = joint.game_object().transform();
+    const bool hinge = dynamic_cast<HingeJoint*>(&joint) != nullptr;
+    const btTransform joint_world(
+        btMatrix3x3(to_bt(t.rotation())) * basis_from_axes(joint.axis, joint.swing_axis, hinge ? 2 : 0),
+        to_bt(t.transform_point(joint.anchor)));
+    // From the transforms, not the simulation: bone bodies of an animated character are not simulated.
+    const btTransform frame_a = body_world_transform(own).inverse() * joint_world;
+    const btTransform frame_b = body_world_transform(other).inverse() * joint_world;
+    joint.frame_position_a_ = from_bt(frame_a.getOrigin());
+    joint.frame_rotation_a_ = from_bt(frame_a.getRotation());
+    joint.frame_position_b_ = from_bt(frame_b.getOrigin());
+    joint.frame_rotation_b_ = from_bt(frame_b.getRotation());
+    joint.has_frames_ = true;
+}
+
+void WorldImpl::take_missing_joint_frames() {
+    // A joint whose bodies were not both known when it was switched on takes its frames at the first
+    // step after they are, even while its bodies are out of the simulation.
+    joints_without_frames = false;
     for (Joint* joint : joints) {
-        if (joint->constraint_) continue;
+        if (joint->has_frames_) continue;
         RigidBody* own = joint->get_component<RigidBody>();
         RigidBody* other = joint->connected_body.get();
+        if (own && other && own != other) {
+            take_joint_frames(*joint, *own, *other);
+        } else {
+            joints_without_frames = true;
+        }
+    }
+}
+
+void WorldImpl::try_make_joints() {
+    for (Joint* joint : joints)
+        try_make_joint(*joint);
+}
+
+void WorldImpl::try_make_joint(Joint& joint_ref) {
+    Joint* joint = &joint_ref;
+    {
+        if (joint->constraint_) return;
+        // The own body is looked up once per switch-on: this runs for every joint of a crowd whose bones
+        // are out of the simulation, on every change of any body.
+        if (!joint->own_body_) joint->own_body_ = joint->get_component<RigidBody>();
+        RigidBody* own = joint->own_body_;
         const auto ready = [this](RigidBody* b) {
-            return b && b->world_ == &owner && b->runtime_ && b->runtime_->in_world && !b->runtime_->dirty;
+            return b->world_ == &owner && b->runtime_ && b->runtime_->in_world && !b->runtime_->dirty &&
+                   b->runtime_->body->isInWorld();
         };
-        if (own == other || !ready(own) || !ready(other)) continue;
-        const Transform& t = joint->game_object().transform();
-        const bool hinge = dynamic_cast<HingeJoint*>(joint) != nullptr;
-        btTransform joint_world(
-            btMatrix3x3(to_bt(t.rotation())) * basis_from_axes(joint->axis, joint->swing_axis, hinge ? 2 : 0),
-            to_bt(t.transform_point(joint->anchor)));
+        if (!own || (joint->has_frames_ && !ready(own))) return;
+        RigidBody* other = joint->connected_body.get();
+        if (own == other || !other) return;
+        if (!joint->has_frames_) take_joint_frames(*joint, *own, *other);
+        if (!ready(own) || !ready(other)) return;
         btRigidBody& a = *own->runtime_->body;
         btRigidBody& b = *other->runtime_->body;
-        const btTransform frame_a = a.getWorldTransform().inverse() * joint_world;
-        const btTransform frame_b = b.getWorldTransform().inverse() * joint_world;
+        const btTransform frame_a = to_bt(joint->frame_position_a_, joint->frame_rotation_a_);
+        const btTransform frame_b = to_bt(joint->frame_position_b_, joint->frame_rotation_b_);
         btTypedConstraint* constraint = nullptr;
         if (auto* cone = dynamic_cast<ConeTwistJoint*>(joint)) {
             auto* c = new btConeTwistConstraint(a, b, frame_a, frame_b);
@@ -356,7 +481,7 @@ void WorldImpl::try_make_joints() {
                 c->setLimit(h->min_angle * k_deg_to_rad, h->max_angle * k_deg_to_rad);
             constraint = c;
         }
-        if (!constraint) continue;
+        if (!constraint) return;
         world->addConstraint(constraint, true);
         joint->constraint_ = constraint;
     }
@@ -379,7 +504,9 @@ void WorldImpl::unmake_joints_of(RigidBody& body) {
 // ------------------------------------------------------------------------------------ PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
-    : engine_(engine), settings_(settings), impl_(std::make_unique<detail::WorldImpl>(*this)) {
+    : engine_(engine),
+      settings_(settings),
+      impl_((detail::install_bullet_block_recycling(), std::make_unique<detail::WorldImpl>(*this))) {
     impl_->world->setGravity(detail::to_bt(settings_.gravity));
     engine_.add_system(*this);
 }
@@ -412,6 +539,14 @@ void PhysicsWorld::set_layer_collision(int layer_a, int layer_b, bool collide) {
 int PhysicsWorld::body_count() const {
     return static_cast<int>(impl_->bodies.size());
 }
+int PhysicsWorld::simulated_body_count() {
+    impl_->flush();
+    int count = 0;
+    for (const RigidBody* body : impl_->bodies)
+        count += body->runtime_->body->isInWorld() ? 1 : 0;
+    return count;
+}
+
 int PhysicsWorld::collider_count() const {
     return static_cast<int>(impl_->colliders.size());
 }
@@ -449,6 +584,8 @@ void PhysicsWorld::add_body(RigidBody& body) {
         br.body = std::make_unique<btRigidBody>(info);
         br.participant = detail::Participant{nullptr, &body};
         br.body->setUserPointer(&br.participant);
+        br.body->setCollisionFlags(br.body->getCollisionFlags() |
+                                   btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         // Slow bodies settle sooner than Bullet's defaults (0.8 m/s, 1 rad/s) would let them move.
         br.body->setSleepingThresholds(0.1f, 0.1f);
     }
@@ -476,6 +613,9 @@ void PhysicsWorld::remove_body(RigidBody& body) {
     if (body.world_ != this) return;
     detail::BodyRuntime& br = *body.runtime_;
     impl_->unmake_joints_of(body);
+    for (Joint* joint : impl_->joints) {
+        if (joint->own_body_ == &body) joint->own_body_ = nullptr;
+    }
     const std::vector<Collider*> members = br.members;
     for (Collider* c : members)
         impl_->detach(*c);
@@ -498,9 +638,11 @@ void PhysicsWorld::body_settings_changed(RigidBody& body) {
 void PhysicsWorld::add_joint(Joint& joint) {
     if (joint.world_ == this) return;
     joint.world_ = this;
+    joint.own_body_ = nullptr;
     impl_->joints.push_back(&joint);
+    if (!joint.has_frames_) impl_->joints_without_frames = true;
     impl_->flush();
-    impl_->try_make_joints();
+    impl_->try_make_joint(joint);
 }
 
 void PhysicsWorld::remove_joint(Joint& joint) {
@@ -540,20 +682,35 @@ void PhysicsWorld::scene_loaded(Scene&) {
 // ------------------------------------------------------------------------------------------ the step
 
 void PhysicsWorld::fixed_step(float step_seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point step_began = Clock::now();
     detail::WorldImpl& w = *impl_;
     w.unloading = false;
     w.flush();
+    if (w.joints_without_frames) w.take_missing_joint_frames();
 
     for (RigidBody* body : w.bodies) {
         detail::BodyRuntime& br = *body->runtime_;
         btRigidBody& b = *br.body;
+        if (body->is_kinematic() && !b.isInWorld()) {
+            // Out of the simulation: not even its pose is read (a crowd's bones are most of its bodies).
+            body->pending_force_ = body->pending_acceleration_ = body->pending_delta_v_ = Vec3(0.0f);
+            body->pending_torque_ = body->pending_angular_acceleration_ = Vec3(0.0f);
+            body->pending_angular_impulse_ = body->pending_delta_w_ = Vec3(0.0f);
+            continue;
+        }
         const Transform& t = body->game_object().transform();
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
         if (body->is_kinematic()) {
-            // Bullet derives the pushing velocity from the previous pose to this one.
-            b.setWorldTransform(detail::to_bt(position + rotation * body->center_of_mass(), rotation));
+            w.sample_kinematic_motion(*body, position, rotation, step_seconds);
+            br.recent_velocity = br.kinematic_velocity;
         } else {
+            // Its motion as seen from outside: the simulated velocity plus whatever moved its transform
+            // (a walking agent), unless that was a teleport.
+            Vec3 written = step_seconds > 0.0f ? (position - br.last_position) / step_seconds : Vec3(0.0f);
+            if (glm::length(written) > detail::k_teleport_speed) written = Vec3(0.0f);
+            br.recent_velocity = detail::from_bt(b.getLinearVelocity()) + written;
             if (position != br.last_position || rotation != br.last_rotation) {
                 const btTransform pose =
                     detail::to_bt(position + rotation * body->center_of_mass(), rotation);
@@ -578,6 +735,11 @@ void PhysicsWorld::fixed_step(float step_seconds) {
                 b.applyCentralForce(detail::to_bt(body->pending_force_));
                 b.applyTorque(detail::to_bt(body->pending_torque_));
             }
+            if (body->is_vertical_motion_only()) {
+                // Its agent moves it across: a velocity set for the walk must not move it a second time.
+                const btVector3 v = b.getLinearVelocity();
+                if (v.x() != 0.0f || v.z() != 0.0f) b.setLinearVelocity(btVector3(0, v.y(), 0));
+            }
         }
         br.last_position = position;
         br.last_rotation = rotation;
@@ -588,6 +750,10 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     for (Collider* c : w.standalone) {
         detail::ColliderRuntime& rt = *c->runtime_;
         const Transform& t = c->game_object().transform();
+        // Static geometry never moves: an unchanged version skips it without building its pose.
+        const std::uint64_t version = t.world_version();
+        if (version == rt.last_version) continue;
+        rt.last_version = version;
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
         if (position == rt.last_position && rotation == rt.last_rotation) continue;
@@ -598,7 +764,9 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     }
 
     // One step of exactly the engine's length: Bullet's own sub-stepping stays off.
+    const Clock::time_point simulation_began = Clock::now();
     w.world->stepSimulation(step_seconds, 0);
+    step_timing_.simulation_seconds += std::chrono::duration<double>(Clock::now() - simulation_began).count();
     ++step_count_;
 
     for (RigidBody* body : w.bodies) {
@@ -618,6 +786,7 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     w.gather_pairs();
     w.diff_pairs();
     w.dispatch_events();
+    step_timing_.step_seconds += std::chrono::duration<double>(Clock::now() - step_began).count();
 }
 
 }  // namespace platform

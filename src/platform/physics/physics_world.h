@@ -67,8 +67,17 @@ public:
     // --- inspection
     int body_count() const;
     int collider_count() const;
+    // Bodies taking part in the simulation now (kinematic bodies without colliders are left out).
+    int simulated_body_count();
     // Number of simulation steps taken; each engine physics step makes exactly one.
     long long step_count() const { return step_count_; }
+    // Wall time spent in the steps so far: the whole step and Bullet's own simulation inside it, so a
+    // benchmark can tell this layer's share from the simulation's.
+    struct StepTiming {
+        double step_seconds = 0.0;
+        double simulation_seconds = 0.0;
+    };
+    const StepTiming& step_timing() const { return step_timing_; }
 
     // --- engine hooks
     void fixed_step(float step_seconds) override;
@@ -93,6 +102,7 @@ private:
     Engine& engine_;
     PhysicsSettings settings_;
     long long step_count_ = 0;
+    StepTiming step_timing_;
     std::unique_ptr<detail::WorldImpl> impl_;
 };
 

@@ -64,6 +64,12 @@ void RigidBody::set_freeze_rotation(bool x, bool y, bool z) {
     settings_changed();
 }
 
+void RigidBody::set_vertical_motion_only(bool vertical_only) {
+    if (vertical_only == vertical_only_) return;
+    vertical_only_ = vertical_only;
+    settings_changed();
+}
+
 void RigidBody::set_center_of_mass(Vec3 local) {
     center_of_mass_ = local;
     settings_changed();
@@ -75,7 +81,10 @@ Vec3 RigidBody::world_center_of_mass() const {
 }
 
 Vec3 RigidBody::velocity() const {
-    return runtime_ && world_ ? detail::from_bt(runtime_->body->getLinearVelocity()) : Vec3(0.0f);
+    if (!runtime_ || !world_) return Vec3(0.0f);
+    // A kinematic body moves as its transform did over the last step, in the simulation or not.
+    if (is_kinematic_) return runtime_->kinematic_velocity;
+    return detail::from_bt(runtime_->body->getLinearVelocity());
 }
 
 void RigidBody::set_velocity(Vec3 velocity) {
@@ -85,7 +94,9 @@ void RigidBody::set_velocity(Vec3 velocity) {
 }
 
 Vec3 RigidBody::angular_velocity() const {
-    return runtime_ && world_ ? detail::from_bt(runtime_->body->getAngularVelocity()) : Vec3(0.0f);
+    if (!runtime_ || !world_) return Vec3(0.0f);
+    if (is_kinematic_) return runtime_->kinematic_angular_velocity;
+    return detail::from_bt(runtime_->body->getAngularVelocity());
 }
 
 void RigidBody::set_angular_velocity(Vec3 velocity) {

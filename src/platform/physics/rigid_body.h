@@ -8,7 +8,11 @@
 //
 // Pose: after each step the body's pose is written to its transform (through the parent for a child).
 // Writing the transform of a dynamic body teleports it at the next step, keeping its velocity. A
-// kinematic body follows its transform (also when only a parent moved) and pushes dynamic bodies.
+// kinematic body follows its transform (also when only a parent moved) and pushes dynamic bodies with
+// the velocity of that motion over the step; a pose change faster than 60 m/s or 60 rad/s is a
+// teleport and carries no velocity. Switched to dynamic, a body starts with its kinematic motion of
+// the last step. A kinematic body without colliders takes no part in the simulation at all (the bone
+// bodies of an animated character) until it gets a collider or turns dynamic.
 
 #include <memory>
 
@@ -70,6 +74,12 @@ public:
     // nothing at or beyond `radius` (and nothing for radius <= 0).
     void add_explosion_force(float force, Vec3 centre, float radius, ForceMode mode = ForceMode::force);
 
+    // Set by a navigation agent that walks this body's object across the mesh: the agent alone moves it
+    // horizontally and the body keeps only its vertical motion (gravity, landing, standing). Horizontal
+    // velocity is cleared before every step and contacts push it only up or down.
+    bool is_vertical_motion_only() const { return vertical_only_; }
+    void set_vertical_motion_only(bool vertical_only);
+
     bool is_sleeping() const;
     void sleep();
     void wake_up();
@@ -103,6 +113,7 @@ private:
     bool freeze_y_ = false;
     bool freeze_z_ = false;
     Vec3 center_of_mass_{0.0f};
+    bool vertical_only_ = false;  // runtime: owned by an agent, never copied
 
     // Accumulated until the next step (runtime only).
     Vec3 pending_force_{0.0f};

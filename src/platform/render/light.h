@@ -22,6 +22,10 @@ public:
         t.field("intensity", &Light::intensity);
         t.field("range", &Light::range);
     }
+
+    // Registers with the engine's drawn list while switched on.
+    void on_enable() override;
+    void on_disable() override;
 };
 
 }  // namespace platform

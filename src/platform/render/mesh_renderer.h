@@ -24,6 +24,10 @@ public:
         t.field("texture", &MeshRenderer::texture);
     }
 
+    // Registers with the engine's drawn list while switched on, so a frame never walks the scene.
+    void on_enable() override;
+    void on_disable() override;
+
     const std::string& main_texture() const { return texture; }
     void set_main_texture(std::string name) { texture = std::move(name); }
 };

@@ -22,6 +22,10 @@ public:
         t.field("size", &ParticleEffect::size);
     }
 
+    // Registers with the engine's drawn list while switched on.
+    void on_enable() override;
+    void on_disable() override;
+
     void play();
     void stop();
     bool is_playing() const;

@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/services/detail/frame_stamp.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/data_folder_lock.h"
 
 namespace platform {
 
@@ -45,6 +46,8 @@ void LocalAnalytics::set_collection_enabled(bool enabled) {
 
 void LocalAnalytics::log_event(std::string_view name, const AnalyticsParameters& parameters) {
     if (!enabled_) return;
+    // A read-only run (another copy of the game owns the data folder) writes nothing there.
+    if (file_.empty() && data_folder_read_only()) return;
 
     nlohmann::json line;
     line["event"] = std::string(name);

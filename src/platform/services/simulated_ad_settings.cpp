@@ -73,7 +73,9 @@ SimulatedAdSettingsLoad load_simulated_ad_settings(const std::filesystem::path& 
         case FileRead::Status::too_large:
             return failure(file, "larger than 64 KiB");
         case FileRead::Status::error:
-            return failure(file, "cannot be read");
+        case FileRead::Status::unreadable:
+            return failure(
+                file, "cannot be read" + (read.problem.empty() ? std::string() : " (" + read.problem + ")"));
     }
 
     const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/storage/data_folder_lock.h"
 #include "platform/storage/data_folder_testing.h"
 #include "platform/storage/preference_store.h"
 
@@ -94,6 +95,7 @@ const std::filesystem::path& data_folder() {
 
 void set_data_folder(const std::filesystem::path& folder) {
     close_preferences();
+    release_data_folder_lock();
     const std::lock_guard lock(folder_mutex);
     FolderState& current = state();
     current = FolderState{};
@@ -105,6 +107,7 @@ namespace testing {
 
 void forget_data_folder() {
     close_preferences();
+    release_data_folder_lock();
     const std::lock_guard lock(folder_mutex);
     state() = FolderState{};
 }

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/log/log_text.h"
 #include "platform/storage/game_files_testing.h"
 
 namespace platform {
@@ -22,9 +23,9 @@ std::string describe_errno(int error) {
     return std::system_category().message(error);
 }
 
-void log_write_failure(const std::filesystem::path& path, const char* step, int error) {
-    log_warning("game file write failed: " + path.string() + " (" + step + ": " + describe_errno(error) +
-                "); any previous file is kept");
+std::string write_failure(const std::filesystem::path& path, const char* step, int error) {
+    return "game file write failed: " + quoted_for_log(path.string(), 1024) + " (" + step + ": " +
+           describe_errno(error) + "); any previous file is kept";
 }
 
 // Closes on scope exit; close errors that matter are checked explicitly before that.
@@ -72,12 +73,33 @@ int sync_descriptor(int fd) {
     return 0;
 }
 
-// Writes the complete temporary file; 0 or the errno of the step that failed (named in `step`).
-int write_temporary(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes,
-                    const char*& step) {
+// Unique per process and per write, so two copies of the game (or two threads) never write into
+// one temporary file, and a crash leaves at most one stale file per interrupted write.
+std::filesystem::path temporary_name(const std::filesystem::path& path) {
+    static std::atomic<std::uint64_t> next{0};
+    std::filesystem::path temporary = path;
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(next.fetch_add(1));
+    return temporary;
+}
+
+// Creates and fills a fresh temporary file; 0 or the errno of the step that failed (named in `step`).
+// Exclusive and no-follow: whatever already sits at the name (a stale file, a planted link) makes the
+// create fail instead of being written through, and the caller tries the next name.
+int write_temporary(const std::filesystem::path& path, std::filesystem::path& temporary,
+                    std::span<const std::uint8_t> bytes, const char*& step) {
     step = "create temporary file";
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file.valid()) return errno;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temporary = temporary_name(path);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        const int error = errno;
+        temporary.clear();  // nothing of ours to remove
+        return error;
+    }
+    FileDescriptor file(fd);
     step = "write temporary file";
     if (const int error = write_all(file.get(), bytes)) return error;
     step = "flush temporary file";
@@ -96,12 +118,17 @@ int sync_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool write_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-
+bool write_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                       std::string& failure) {
+    failure.clear();
+    if (path.filename().native().size() > max_game_file_name_bytes) {
+        failure = "game file write refused: " + quoted_for_log(path.filename().string(), 64) +
+                  " is longer than " + std::to_string(max_game_file_name_bytes) + " bytes";
+        return false;
+    }
+    std::filesystem::path temporary;
     const char* step = "";
-    int error = write_temporary(temporary, bytes, step);
+    int error = write_temporary(path, temporary, bytes, step);
     if (error == 0 && fail_before_rename.exchange(false)) {
         step = "injected failure before rename";
         error = EIO;
@@ -111,28 +138,57 @@ bool write_file_atomic(const std::filesystem::path& path, std::span<const std::u
         if (::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     }
     if (error != 0) {
-        ::unlink(temporary.c_str());
-        log_write_failure(path, step, error);
+        if (!temporary.empty()) ::unlink(temporary.c_str());
+        failure = write_failure(path, step, error);
         return false;
     }
 
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     if (const int sync_error = sync_folder(folder)) {
-        log_warning("game file write: " + path.string() +
-                    " is written but its folder could not be flushed (" + describe_errno(sync_error) +
-                    "); it may not survive a power loss");
+        failure = "game file write: " + quoted_for_log(path.string(), 1024) +
+                  " is written but its folder could not be flushed (" + describe_errno(sync_error) +
+                  "); it may not survive a power loss";
         return false;
+    }
+    return true;
+}
+
+bool write_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::string failure;
+    if (write_file_atomic(path, bytes, failure)) return true;
+    log_warning(failure);
+    return false;
+}
+
+bool is_atomic_write_temporary(std::string_view file_name) {
+    const std::size_t mark = file_name.rfind(".tmp-");
+    if (mark == std::string_view::npos || mark == 0) return false;
+    const std::string_view rest = file_name.substr(mark + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return false;
     }
     return true;
 }
 
 FileRead read_file(const std::filesystem::path& path, std::size_t max_bytes) {
     FileRead result;
+    // Not a regular file where one should be: said here, since every caller treats it alike.
     const auto fail = [&](const char* step, const std::string& cause) {
         result.status = FileRead::Status::error;
         result.bytes = {};
-        log_warning("game file read failed: " + path.string() + " (" + step + ": " + cause + ")");
+        result.problem = std::string(step) + ": " + cause;
+        log_warning("game file read failed: " + quoted_for_log(path.string(), 1024) + " (" + result.problem +
+                    ")");
+        return std::move(result);
+    };
+    // The file may be intact; only this moment (or this user) cannot read it. Never logged here.
+    const auto unreadable = [&](const char* step, int error) {
+        result.status = FileRead::Status::unreadable;
+        result.bytes = {};
+        result.problem = std::string(step) + ": " + describe_errno(error);
         return std::move(result);
     };
 
@@ -143,10 +199,10 @@ FileRead read_file(const std::filesystem::path& path, std::size_t max_bytes) {
             result.status = FileRead::Status::missing;
             return result;
         }
-        return fail("open", describe_errno(errno));
+        return unreadable("open", errno);
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return fail("stat", describe_errno(errno));
+    if (::fstat(file.get(), &info) != 0) return unreadable("stat", errno);
     if (!S_ISREG(info.st_mode)) {
         return fail("stat", S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file");
     }
@@ -161,7 +217,7 @@ FileRead read_file(const std::filesystem::path& path, std::size_t max_bytes) {
         const ssize_t count = ::read(file.get(), result.bytes.data() + got, result.bytes.size() - got);
         if (count < 0) {
             if (errno == EINTR) continue;
-            return fail("read", describe_errno(errno));
+            return unreadable("read", errno);
         }
         if (count == 0) break;
         got += static_cast<std::size_t>(count);
@@ -173,7 +229,7 @@ FileRead read_file(const std::filesystem::path& path, std::size_t max_bytes) {
     do {
         extra = ::read(file.get(), &probe, 1);
     } while (extra < 0 && errno == EINTR);
-    if (extra < 0) return fail("read", describe_errno(errno));
+    if (extra < 0) return unreadable("read", errno);
     if (extra > 0) return fail("read", "the file grew while it was read");
     result.status = FileRead::Status::ok;
     return result;
@@ -186,8 +242,8 @@ bool file_exists(const std::filesystem::path& path) {
 
 bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    log_warning("file rename failed: " + from.string() + " -> " + to.string() + " (" + describe_errno(errno) +
-                ")");
+    log_warning("file rename failed: " + quoted_for_log(from.string(), 1024) + " -> " +
+                quoted_for_log(to.string(), 1024) + " (" + describe_errno(errno) + ")");
     return false;
 }
 

@@ -8,8 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/log/log.h"
+#include "platform/log/log_text.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/data_folder_lock.h"
 #include "platform/storage/detail/preference_database.h"
+#include "platform/storage/storage_writer.h"
 
 namespace platform {
 namespace {
@@ -45,6 +49,12 @@ public:
         }
     }
 
+    ~CachedPreferenceStore() override {
+        if (database_) forget_storage_jobs_of(database_.get());
+    }
+    CachedPreferenceStore(const CachedPreferenceStore&) = delete;
+    CachedPreferenceStore& operator=(const CachedPreferenceStore&) = delete;
+
     std::int32_t get_int(std::string_view key) const override {
         const Value* value = find(key, Type::integer);
         return value != nullptr ? value->int_value : 0;
@@ -64,7 +74,9 @@ public:
         if (const Value* current = find(key, Type::integer);
             current != nullptr && current->int_value == value)
             return;
-        if (database_ && database_->write_int(key, value)) ++write_count_;
+        if (database_)
+            submit(StorageJob::Kind::preference_int, key,
+                   [value](StorageJob& job) { job.int_value = value; });
         Value& slot = slot_for(key);
         slot.type = Type::integer;
         slot.int_value = value;
@@ -79,7 +91,9 @@ public:
             std::bit_cast<std::uint32_t>(current->float_value) == std::bit_cast<std::uint32_t>(value)) {
             return;
         }
-        if (database_ && database_->write_float(key, value)) ++write_count_;
+        if (database_)
+            submit(StorageJob::Kind::preference_float, key,
+                   [value](StorageJob& job) { job.float_value = value; });
         Value& slot = slot_for(key);
         slot.type = Type::real;
         slot.int_value = 0;
@@ -91,7 +105,9 @@ public:
         if (const Value* current = find(key, Type::text);
             current != nullptr && current->string_value == value)
             return;
-        if (database_ && database_->write_string(key, value)) ++write_count_;
+        if (database_)
+            submit(StorageJob::Kind::preference_string, key,
+                   [value](StorageJob& job) { job.text.assign(value); });
         Value& slot = slot_for(key);
         // `value` may view this very slot's string; assign copes with that, so it comes before the rest.
         slot.string_value.assign(value);
@@ -103,7 +119,7 @@ public:
     void delete_key(std::string_view key) override {
         const auto found = values_.find(key);
         if (found == values_.end()) return;
-        if (database_ && database_->erase(key)) ++write_count_;
+        if (database_) submit(StorageJob::Kind::preference_erase, key, [](StorageJob&) {});
         values_.erase(found);
     }
 
@@ -124,9 +140,23 @@ public:
         }
     }
 
-    std::uint64_t write_count() const override { return write_count_; }
+    std::uint64_t write_count() const override {
+        if (!database_) return 0;
+        flush_storage();
+        return database_->statements();
+    }
 
 private:
+    template <class Fill>
+    void submit(StorageJob::Kind kind, std::string_view key, Fill fill) {
+        StorageJob job;
+        job.kind = kind;
+        job.database = database_.get();
+        job.key.assign(key);
+        fill(job);
+        submit_storage_job(std::move(job));
+    }
+
     const Value* find(std::string_view key, Type type) const {
         const auto found = values_.find(key);
         return found != values_.end() && found->second.type == type ? &found->second : nullptr;
@@ -138,28 +168,40 @@ private:
         return values_.emplace(std::string(key), Value{}).first->second;
     }
 
-    // Null when no file could be used: the store then lives in memory for this run.
+    // Null when no file can be written: the store then lives in memory for this run.
     std::unique_ptr<detail::PreferenceDatabase> database_;
     ValueMap values_;
-    std::uint64_t write_count_ = 0;
 };
 
 std::unique_ptr<PreferenceStore>& process_store() {
+    // The writer is made first, so that at exit it outlives the store's last flush.
+    static const bool writer_made_first = flush_storage();
+    static_cast<void>(writer_made_first);
     static std::unique_ptr<PreferenceStore> store;
     return store;
 }
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file, Access access) {
     std::vector<detail::StoredPreference> rows;
-    std::unique_ptr<detail::PreferenceDatabase> database = detail::PreferenceDatabase::open(file, rows);
+    std::unique_ptr<detail::PreferenceDatabase> database;
+    if (access == Access::read_write) {
+        database = detail::PreferenceDatabase::open(file, rows);
+    } else if (std::string problem; !detail::PreferenceDatabase::read_only(file, rows, problem)) {
+        log_warning("preferences: " + quoted_for_log(file.string(), 1024) + " cannot be read (" + problem +
+                    "); it is left as it is");
+    }
     return std::make_unique<CachedPreferenceStore>(std::move(database), std::move(rows));
 }
 
 PreferenceStore& preferences() {
     std::unique_ptr<PreferenceStore>& store = process_store();
-    if (!store) store = PreferenceStore::open(data_folder() / "preferences.sqlite3");
+    if (!store) {
+        const PreferenceStore::Access access = data_folder_read_only() ? PreferenceStore::Access::read_only
+                                                                       : PreferenceStore::Access::read_write;
+        store = PreferenceStore::open(data_folder() / "preferences.sqlite3", access);
+    }
     return *store;
 }
 

@@ -5,12 +5,17 @@
 // read through get_string reads "" and a string read through get_int reads 0.
 //
 // Reads come from memory. A write that changes nothing does no I/O (menus write the unchanged balance
-// back every frame); a write that changes a value is committed to disk before the call returns, so a
-// crash or a kill loses nothing that was written. A store file that cannot be opened or is corrupt
-// is moved aside (kept, renamed) and a fresh store is started, with one log line.
+// back every frame); a write that changes a value takes effect in memory at once and is handed to the
+// storage writer thread (storage_writer.h), which commits it durably, in order, moments later. A kill
+// loses at most the writes handed over in that moment; flush_storage() closes the window.
 //
-// Main thread only. A write whose disk commit fails still takes effect in memory (the game reads its
-// own writes back at once) and logs one line.
+// A store file whose contents are unusable is moved aside (kept, renamed) and a fresh store is
+// started. One that cannot be written (read-only or full folder) is read, so stored values show, and
+// nothing is written to it this run. One that cannot be read at all (permissions, too many open
+// files) is left alone and the run keeps values in memory. Each case logs one line.
+//
+// Main thread only. A write whose commit fails still takes effect in memory (the game reads its own
+// writes back at once); the writer keeps it and tries again, logging the failure once.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,9 +37,14 @@ struct PreferenceEntry {
 
 class PreferenceStore {
 public:
+    enum class Access { read_write, read_only };
+
     // Opens (or creates) the store at `file`. Never fails: on a bad file it recovers as above, and if
-    // even a fresh file cannot be made it keeps values in memory only (and logs once).
-    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
+    // even a fresh file cannot be made it keeps values in memory only (and logs once). read_only reads
+    // the stored values and never writes the file (another copy of the game owns the folder, or the
+    // save-debugging command); writes then change memory only, silently.
+    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file,
+                                                 Access access = Access::read_write);
     virtual ~PreferenceStore() = default;
 
     virtual std::int32_t get_int(std::string_view key) const = 0;
@@ -53,11 +63,13 @@ public:
     virtual void for_each_entry(const std::function<void(const PreferenceEntry&)>& visit) const = 0;
 
     // Number of SQL statements that wrote to the file since opening, not counting the set-up at open
-    // (tests and benchmarks check that unchanged writes cost nothing). Stays 0 in memory-only mode.
+    // (tests and benchmarks check that unchanged writes cost nothing). Waits for the writes handed over
+    // so far first. Stays 0 in memory-only and read-only mode.
     virtual std::uint64_t write_count() const = 0;
 };
 
-// The process-wide store in data_folder() / "preferences.sqlite3", opened on first use.
+// The process-wide store in data_folder() / "preferences.sqlite3", opened on first use; read-only
+// when the data folder is (data_folder_lock.h).
 PreferenceStore& preferences();
 
 // Closes the process-wide store; the next preferences() call opens it again (tests, data folder change).

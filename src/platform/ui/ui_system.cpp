@@ -45,6 +45,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     queue_.reserve(64);
     captures_.reserve(16);
     nodes_.reserve(256);
+    node_parts_.reserve(256);
     canvases_.reserve(8);
     live_canvases_.reserve(8);
     engine_.add_system(*this);
@@ -128,18 +129,33 @@ const std::vector<UiNode>& UiSystem::collect() {
     return nodes_;
 }
 
+const UiSystem::NodeParts& UiSystem::parts_of(GameObject& object, std::size_t index) {
+    if (index >= node_parts_.size()) node_parts_.resize(index + 1);
+    NodeParts& parts = node_parts_[index];
+    // Components are only ever added, so the same living object with as many components has the
+    // same parts.
+    if (parts.owner.get() == &object && parts.component_count == object.components().size()) return parts;
+    parts.owner = &object;
+    parts.component_count = object.components().size();
+    parts.canvas = object.get_component<Canvas>();
+    parts.rect = object.get_component<UiRect>();
+    parts.stick = object.get_component<TouchJoystick>();
+    parts.touch_control = parts.stick || object.get_component<TouchButton>();
+    return parts;
+}
+
 void UiSystem::visit(Transform& t, const ScreenRect& parent, float scale) {
     GameObject& object = t.game_object();
     if (!object.active_self() || object.is_pending_destroy()) return;
+    const NodeParts& parts = parts_of(object, nodes_.size());
     ScreenRect rect = parent;
-    if (Canvas* canvas = object.get_component<Canvas>(); canvas && canvas->enabled()) {
+    if (Canvas* canvas = parts.canvas; canvas && canvas->enabled()) {
         rect = canvas->screen_rect();
         scale = canvas->scale_factor();
-    } else if (const UiRect* own = object.get_component<UiRect>()) {
+    } else if (const UiRect* own = parts.rect) {
         rect = own->resolve(parent, scale);
     }
-    if (touch_controls_scale_ != 1.0f &&
-        (object.get_component<TouchJoystick>() || object.get_component<TouchButton>())) {
+    if (touch_controls_scale_ != 1.0f && parts.touch_control) {
         rect = rect.scaled_about_center(touch_controls_scale_);
         scale *= touch_controls_scale_;
     }
@@ -205,10 +221,11 @@ void UiSystem::begin_frame() {
     }
     queue_.clear();
     JoystickFlags& flags = joystick_flags();
-    for (const UiNode& node : nodes_) {
+    // The parts are those of the node list just collected (no pointer delivery adds nodes).
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const UiNode& node = nodes_[i];
         if (!node.object->active_in_hierarchy()) continue;
-        if (auto* stick = node.object->get_component<TouchJoystick>(); stick && stick->enabled())
-            stick->sync_flags(flags);
+        if (TouchJoystick* stick = node_parts_[i].stick; stick && stick->enabled()) stick->sync_flags(flags);
     }
 }
 

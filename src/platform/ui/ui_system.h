@@ -22,7 +22,9 @@ namespace platform {
 class Canvas;
 class Engine;
 class GameObject;
+class TouchJoystick;
 class Transform;
+class UiRect;
 
 struct UiNode {
     GameObject* object = nullptr;  // valid until the frame's deferred destruction
@@ -78,12 +80,25 @@ private:
     void queue(EventKind kind, int id, float x, float y);
     void deliver(const Queued& q);
     void visit(Transform& t, const ScreenRect& parent, float scale);
+    // The layout components of one node's object, looked up once: the node list is rebuilt every
+    // frame, usually with the same objects in the same places, so the entry at a node's index is
+    // reused while it names the same living object with the same components.
+    struct NodeParts {
+        Ref<GameObject> owner;
+        std::size_t component_count = 0;
+        Canvas* canvas = nullptr;
+        UiRect* rect = nullptr;
+        TouchJoystick* stick = nullptr;
+        bool touch_control = false;  // a stick or a touch button
+    };
+    const NodeParts& parts_of(GameObject& object, std::size_t index);
     Capture* find_capture(int id);
 
     Engine& engine_;
     std::vector<Queued> queue_;
     std::vector<Capture> captures_;
     std::vector<UiNode> nodes_;
+    std::vector<NodeParts> node_parts_;   // parallel to nodes_
     std::vector<Canvas*> canvases_;       // this frame's top-level canvases, in draw order
     std::vector<Canvas*> live_canvases_;  // every enabled canvas, in the order it was switched on
     float touch_controls_scale_ = 1.0f;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/core/engine.h"
 #include "platform/core/world.h"
 #include "platform/math/rotation.h"
@@ -30,7 +32,8 @@ public:
     Ref<Transform> world_target;  // outside: kept
     Ref<Holder> self;             // the component itself: remapped
     std::vector<Ref<Transform>> points;
-    std::vector<Muzzle> muzzles;  // records with references inside
+    std::array<Ref<Transform>, 2> fixed_points;  // a fixed list remaps as a vector does
+    std::vector<Muzzle> muzzles;                 // records with references inside
     float speed = 1.0f;
     int not_declared = 0;  // runtime state: copies start from the default
 
@@ -39,6 +42,7 @@ public:
         t.field("world_target", &Holder::world_target);
         t.field("self", &Holder::self);
         t.field("points", &Holder::points);
+        t.field("fixed_points", &Holder::fixed_points);
         t.field("muzzles", &Holder::muzzles);
         t.field("speed", &Holder::speed);
     }
@@ -74,6 +78,7 @@ TEST(Copies, KeepTheTemplateActiveStateAndRemapReferencesInsideTheCopiedHierarch
     holder.world_target = &outside.transform();
     holder.self = &holder;
     holder.points = {&muzzle.transform(), &outside.transform()};
+    holder.fixed_points = {Ref<Transform>(&muzzle.transform()), Ref<Transform>(&outside.transform())};
     holder.muzzles = {Muzzle{&muzzle.transform(), 7}};
     holder.speed = 3.5f;
     holder.not_declared = 42;
@@ -92,6 +97,8 @@ TEST(Copies, KeepTheTemplateActiveStateAndRemapReferencesInsideTheCopiedHierarch
     ASSERT_EQ(copy.points.size(), 2u);
     EXPECT_TRUE(copy.points[0]->is_child_of(copy_object.transform()));
     EXPECT_EQ(copy.points[1].get(), &outside.transform());
+    EXPECT_TRUE(copy.fixed_points[0]->is_child_of(copy_object.transform())) << "array entries are remapped";
+    EXPECT_EQ(copy.fixed_points[1].get(), &outside.transform());
     ASSERT_EQ(copy.muzzles.size(), 1u);
     EXPECT_TRUE(copy.muzzles[0].place->is_child_of(copy_object.transform()));
     EXPECT_EQ(copy.muzzles[0].rounds, 7) << "records are copied whole";

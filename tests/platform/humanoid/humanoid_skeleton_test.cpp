@@ -226,5 +226,47 @@ TEST_F(HumanoidTest, FallingRagdollStaysInOnePiece) {
     }
 }
 
+// A character standing on the ground with its own capsule: the 12 bone bodies take no part in the
+// simulation until the ragdoll starts; then they start where the animation put them, at rest, and
+// never meet the capsule (the layer matrix keeps them apart).
+TEST_F(HumanoidTest, RagdollBodiesJoinTheSimulationOnlyWhenTheRagdollStarts) {
+    world.engine().layers().set_name(10, "RagdollLayer");
+    physics.set_layer_collision(10, 9, false);
+    GameObject& ground = world.create("ground");
+    ground.transform().set_position(Vec3(0.0f, -0.5f, 0.0f));
+    ground.add_component<platform::BoxCollider>().set_size(Vec3(20.0f, 1.0f, 20.0f));
+    const Character c = character({.ragdoll = true});
+    c.root->set_layer(9);
+    auto& capsule = c.root->add_component<platform::CapsuleCollider>();
+    capsule.set_radius(0.3f);
+    capsule.set_height(1.8f);
+    capsule.set_center(Vec3(0.0f, 0.9f, 0.0f));
+    auto& root_body = c.root->add_component<platform::RigidBody>();
+    root_body.set_freeze_rotation(true);
+    world.step(10);
+    EXPECT_EQ(physics.simulated_body_count(), 1) << "only the capsule's body while animated";
+
+    c.root->transform().set_position(Vec3(3.0f, 0.0f, 1.0f));  // a pooled character placed elsewhere
+    world.step();
+    std::vector<platform::RigidBody*> bodies;
+    std::vector<platform::Collider*> colliders;
+    c.root->transform().child(0)->game_object().get_components_in_children(bodies);
+    c.root->transform().child(0)->game_object().get_components_in_children(colliders);
+    std::vector<Vec3> animated;
+    for (platform::RigidBody* body : bodies)
+        animated.push_back(body->transform().position());
+    root_body.set_is_kinematic(true);
+    for (platform::Collider* collider : colliders)
+        collider->set_enabled(true);
+    for (platform::RigidBody* body : bodies)
+        body->set_is_kinematic(false);
+    world.step();
+    EXPECT_EQ(physics.simulated_body_count(), 13);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        EXPECT_LT(glm::length(bodies[i]->transform().position() - animated[i]), 0.05f) << bodies[i]->name();
+        EXPECT_LT(glm::length(bodies[i]->velocity()), 1.0f) << bodies[i]->name() << ": no kick on the way in";
+    }
+}
+
 }  // namespace
 }  // namespace humanoid_test

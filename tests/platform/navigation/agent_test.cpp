@@ -151,5 +151,78 @@ TEST_F(NavigationTest, TeleportedEnabledAgentFollowsItsTransform) {
     EXPECT_NEAR(a.remaining_distance(), std::sqrt(36.0f + 36.0f), 0.3f);
 }
 
+TEST_F(NavigationTest, AnUnchangedDestinationAndAFarObstacleKeepThePathAndACutAcrossItReplans) {
+    build_floor(false);
+    auto& a = agent(Vec3(-8, 0, -8));
+    a.speed = 1.5f;
+    ASSERT_TRUE(a.set_destination(Vec3(8, 0, -8)));
+    const long long planned = nav.path_plans();
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_TRUE(a.set_destination(Vec3(8, 0, -8)));  // a brain sets it every tick
+        world.step();
+    }
+    EXPECT_EQ(nav.path_plans(), planned) << "same destination: the path is kept";
+    EXPECT_NEAR(a.remaining_distance(), 16.0f - 1.5f + 1.5f * 1.5f / 16.0f, 0.2f);
+
+    // A car obstacle driving about on the far side of the city touches no tile of the path.
+    auto& car = obstacle(Vec3(-6, 0, 8), Vec3(2, 2, 4), false);
+    world.step();
+    const long long before_driving = nav.path_plans();
+    const std::uint64_t version = nav.version();
+    for (int frame = 0; frame < 60; ++frame) {
+        car.transform().set_position(Vec3(-6.0f + 0.05f * static_cast<float>(frame), 0, 8));
+        world.step();
+    }
+    EXPECT_GT(nav.version(), version) << "the mesh did change under the car";
+    EXPECT_EQ(nav.path_plans(), before_driving);
+
+    // Parked across the path, it makes the agent plan round it.
+    car.transform().set_position(Vec3(0, 0, -8));
+    world.step(2);
+    EXPECT_GT(nav.path_plans(), before_driving);
+    EXPECT_GT(a.remaining_distance(), 8.0f);
+    world.run_for(12.0f);
+    EXPECT_LT(platform::distance(a.transform().position(), Vec3(8, 0, -8)), 0.3f);
+}
+
+TEST_F(NavigationTest, WarpPutsTheAgentOnTheMeshWithNoPathAndItStaysThere) {
+    build_floor(true);
+    auto& a = agent(Vec3(-6, 0, -6));
+    ASSERT_TRUE(a.set_destination(Vec3(6, 0, 6)));
+    world.step(10);
+    // Beside a car-sized obstacle: the door is inside the cut, so a walk could never get there.
+    obstacle(Vec3(5, 0, -5), Vec3(2, 2, 4));
+    world.step();
+    ASSERT_TRUE(a.warp(Vec3(3.5f, 0, -5)));
+    EXPECT_FALSE(a.has_destination());
+    EXPECT_EQ(a.remaining_distance(), 0.0f);
+    EXPECT_EQ(a.desired_velocity(), Vec3(0.0f));
+    world.step(30);
+    EXPECT_LT(platform::distance(a.transform().position(), Vec3(3.5f, 0, -5)), 0.7f) << "no slide back";
+    const Vec3 placed = a.transform().position();
+    EXPECT_FALSE(a.warp(Vec3(50, 0, 50))) << "nowhere near the mesh";
+    EXPECT_EQ(a.transform().position(), placed);
+}
+
+TEST_F(NavigationTest, SwitchingAnAgentOffAndOnKeepsItsSettingsAndDestination) {
+    build_floor(false);
+    auto& a = agent(Vec3(-6, 0, 0));
+    a.speed = 2.5f;
+    a.stopping_distance = 1.5f;
+    a.area_mask = 1;
+    ASSERT_TRUE(a.set_destination(Vec3(6, 0, 0)));
+    world.step(10);
+    a.set_enabled(false);
+    a.transform().set_position(Vec3(0, 0, 6));
+    a.set_enabled(true);
+    EXPECT_EQ(a.speed, 2.5f);
+    EXPECT_EQ(a.stopping_distance, 1.5f);
+    EXPECT_EQ(a.area_mask, 1u);
+    ASSERT_TRUE(a.has_path());
+    EXPECT_NEAR(a.remaining_distance(), std::sqrt(72.0f), 0.3f) << "planned again from where it was put";
+    world.run_for(6.0f);
+    EXPECT_NEAR(a.remaining_distance(), 1.5f, 0.1f);
+}
+
 }  // namespace
 }  // namespace nav_test

@@ -1,4 +1,5 @@
 #include "physics_fixture.h"
+#include "platform/math/rotation.h"
 #include "platform/physics/joint.h"
 
 namespace physics_test {
@@ -58,6 +59,43 @@ TEST_F(JointTest, dynamic_bones_hang_together_and_poses_are_written_parents_firs
     const Vec3 frozen = lower->transform().position();
     steps(10);
     EXPECT_LT(glm::length(lower->transform().position() - frozen), 1e-5f) << "kinematic again: held in place";
+}
+
+// An elbow hinge limited to +-5 degrees about Z, with the upper bone held (kinematic, simulated) and the
+// lower one let go: it must hang near straight, also after the arm was switched off and on folded.
+TEST_F(PhysicsTest, a_joint_keeps_the_neutral_pose_of_its_first_build_after_reactivation) {
+    for (const bool folded_before_reactivation : {false, true}) {
+        platform::GameObject& root = object("arm", Vec3(folded_before_reactivation ? 20.0f : 0.0f, 5, 0));
+        platform::GameObject& upper = object("upper", root.transform().position(), &root.transform());
+        upper.add_component<platform::CapsuleCollider>().set_direction(0);
+        body(upper).set_is_kinematic(true);
+        platform::GameObject& lower =
+            object("lower", root.transform().position() + Vec3(2, 0, 0), &upper.transform());
+        auto& lower_collider = lower.add_component<platform::CapsuleCollider>();
+        lower_collider.set_direction(0);
+        lower_collider.set_enabled(false);
+        platform::RigidBody& lower_body = body(lower);
+        lower_body.set_is_kinematic(true);
+        auto& hinge = lower.add_component<platform::HingeJoint>();
+        hinge.connected_body = upper.get_component<platform::RigidBody>();
+        hinge.anchor = Vec3(-1, 0, 0);
+        hinge.axis = Vec3(0, 0, 1);
+        hinge.min_angle = -5.0f;
+        hinge.max_angle = 5.0f;
+        steps(2);
+        if (folded_before_reactivation) {
+            lower.transform().set_local_rotation(platform::angle_axis(90.0f, Vec3(0, 0, 1)));
+            lower.transform().set_local_position(Vec3(1, 1, 0));  // the elbow stays where it was
+            steps(2);
+            root.set_active(false);
+            root.set_active(true);
+        }
+        lower_collider.set_enabled(true);
+        lower_body.set_is_kinematic(false);
+        steps(60);
+        const float bend = platform::angle_between(upper.transform().right(), lower.transform().right());
+        EXPECT_LT(bend, 8.0f) << (folded_before_reactivation ? "folded, switched off and on" : "fresh");
+    }
 }
 
 }  // namespace

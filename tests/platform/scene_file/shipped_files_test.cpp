@@ -33,7 +33,8 @@ std::vector<std::filesystem::path> json_files(const std::filesystem::path& folde
 bool carries_game_components(const std::filesystem::path& file) {
     const std::string stem = file.stem().string();
     for (const char* name : {"player", "camera_rig", "touch_controls", "player_hud", "player_gun_effects",
-                             "spawned_player", "pickup_yard"}) {
+                             "spawned_player", "pedestrian", "police_man", "army_man", "gangster", "thug",
+                             "pickup_yard"}) {
         if (stem == name) return true;
     }
     return false;
@@ -71,8 +72,9 @@ TEST(ShippedFiles, EverySceneAndPrefabFileLoads) {
         const auto load = loader.load_prefab(world.scene(), file.stem().string());
         EXPECT_TRUE(load) << load.error;
     }
-    // Five characters with ragdolls, two cars with their parts, effects and rings.
-    EXPECT_GT(world.scene().object_count(), 5u * 40u);
+    // Two cars with their parts, effects and rings (the characters carry game components; the game's
+    // registry loads them in the player and AI prefab tests).
+    EXPECT_GT(world.scene().object_count(), 100u);
     world.step(10);  // the built prefabs wake, simulate and animate without faults
     platform::unregister_animator_controller("ai");
 }

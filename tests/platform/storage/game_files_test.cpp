@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/storage/game_files_testing.h"
+#include "support/child_process.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -43,20 +47,99 @@ protected:
     test_support::TempDir folder_;
 };
 
+std::vector<std::string> temporaries_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (platform::is_atomic_write_temporary(entry.path().filename().string()))
+            names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
 TEST_F(GameFilesTest, AtomicWriteCreatesAndReplacesWithNoTemporaryLeft) {
     test_support::LogCapture log;
     EXPECT_TRUE(platform::write_file_atomic(file(), bytes_of("first")));
     EXPECT_EQ(read_all(file()), "first");
-
-    // A temporary file left by a crash is simply overwritten by the next write.
-    write_plain(temporary_of(file()), std::string(5000, 'z'));
     EXPECT_TRUE(platform::write_file_atomic(file(), bytes_of("second, longer")));
     EXPECT_EQ(read_all(file()), "second, longer");
     EXPECT_TRUE(platform::write_file_atomic(file(), {}));
     EXPECT_EQ(fs::file_size(file()), 0u);
-
-    EXPECT_FALSE(fs::exists(temporary_of(file())));
+    EXPECT_TRUE(temporaries_in(folder_.path()).empty());
     EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(GameFilesTest, WhatSitsAtTheOldTemporaryNameIsNeitherFollowedNorTouched) {
+    // A link planted where earlier builds put their temporary file, aimed outside the folder.
+    test_support::TempDir outside;
+    const fs::path victim = outside.path() / "victim.txt";
+    write_plain(victim, "not the game's");
+    fs::create_symlink(victim, temporary_of(file()));
+    const fs::path stale = folder_.path() / "Rifle.dat.tmp";
+    write_plain(stale, std::string(5000, 'z'));
+
+    test_support::LogCapture log;
+    ASSERT_TRUE(platform::write_file_atomic(file(), bytes_of("owned")));
+    ASSERT_TRUE(platform::write_file_atomic(folder_.path() / "Rifle.dat", bytes_of("rifle")));
+    EXPECT_EQ(read_all(file()), "owned");
+    EXPECT_EQ(read_all(victim), "not the game's");
+    EXPECT_TRUE(fs::is_symlink(temporary_of(file())));
+    EXPECT_EQ(read_all(folder_.path() / "Rifle.dat"), "rifle");
+    EXPECT_TRUE(temporaries_in(folder_.path()).empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(AtomicWriteTemporary, OnlyTheWritersOwnNamesCount) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Pistol.dat.tmp-4242-0", true}, {"settings.json.tmp-1-17", true},
+        {"Pistol.dat.tmp", false},       {"Pistol.dat.tmp-4242", false},
+        {"Pistol.dat.tmp-4242-", false}, {"Pistol.dat.tmp--1", false},
+        {"Pistol.dat.tmp-42x-1", false}, {".tmp-1-2", false},
+        {"Pistol.dat", false},
+    };
+    for (const auto& [name, temporary] : cases)
+        EXPECT_EQ(platform::is_atomic_write_temporary(name), temporary) << name;
+}
+
+// Two processes (two copies of the game, say) replace one file over and over while a reader reads
+// it: every read must see one writer's whole file, never an empty or partial one.
+TEST_F(GameFilesTest, TwoWritersNeverExposeAnEmptyOrPartialFile) {
+    const std::string contents[2] = {std::string(181, 'a'), std::string(900, 'b')};
+    ASSERT_TRUE(platform::write_file_atomic(file(), bytes_of(contents[0])));
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int failed = 0;
+            for (int i = 0; i < 60; ++i)
+                failed += platform::write_file_atomic(file(), bytes_of(contents[w])) ? 0 : 1;
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+    }
+    int reads = 0;
+    int torn = 0;
+    int running = 2;
+    while (running > 0) {
+        const FileRead read = platform::read_file(file(), 4096);
+        const std::string got(read.bytes.begin(), read.bytes.end());
+        ++reads;
+        if (read.status != FileRead::Status::ok || (got != contents[0] && got != contents[1])) ++torn;
+        running = 0;
+        for (const pid_t writer : writers)
+            running += ::waitpid(writer, nullptr, WNOHANG) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_GT(reads, 1);
+    EXPECT_TRUE(temporaries_in(folder_.path()).empty());
+}
+
+TEST_F(GameFilesTest, ANameTooLongForItsTemporaryIsRefusedWithOneLine) {
+    const std::string longest(platform::max_game_file_name_bytes, 'n');
+    EXPECT_TRUE(platform::write_file_atomic(folder_.path() / longest, bytes_of("fits")));
+    test_support::LogCapture log;
+    EXPECT_FALSE(platform::write_file_atomic(folder_.path() / (longest + "x"), bytes_of("too long")));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("longer than"), std::string::npos) << log.lines()[0];
 }
 
 TEST_F(GameFilesTest, FailureBeforeTheRenameKeepsTheOldFileAndRemovesTheTemporary) {
@@ -65,9 +148,10 @@ TEST_F(GameFilesTest, FailureBeforeTheRenameKeepsTheOldFileAndRemovesTheTemporar
     platform::testing::fail_next_atomic_write_before_rename();
     EXPECT_FALSE(platform::write_file_atomic(file(), bytes_of("half-written replacement")));
     EXPECT_EQ(read_all(file()), "owned, 3 upgrades");
-    EXPECT_FALSE(fs::exists(temporary_of(file())));
+    EXPECT_TRUE(temporaries_in(folder_.path()).empty());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find(file().string()), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("injected failure before rename"), std::string::npos) << log.lines()[0];
 
     // One injection, one failure.
     EXPECT_TRUE(platform::write_file_atomic(file(), bytes_of("next")));
@@ -92,7 +176,7 @@ TEST_F(GameFilesTest, AtomicWriteFailsCleanlyWhereNoFileCanBe) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines()[0].find(c.path.string()), std::string::npos) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(c.cause), std::string::npos) << log.lines()[0];
-        EXPECT_FALSE(fs::exists(temporary_of(c.path)));
+        if (fs::is_directory(c.path.parent_path())) EXPECT_TRUE(temporaries_in(c.path.parent_path()).empty());
     }
     EXPECT_TRUE(fs::is_directory(folder_.path() / "a folder.dat"));
 }
@@ -132,6 +216,36 @@ TEST_F(GameFilesTest, ReadReportsEachStatusAndNeverReadsPastTheLimit) {
             EXPECT_NE(log.lines()[0].find(c.name), std::string::npos) << log.lines()[0];
         }
     }
+}
+
+// A file that is fine but cannot be opened now is "unreadable", never "error": callers must not treat
+// it as damaged. Nothing is logged here; the caller says what the run does about it.
+TEST_F(GameFilesTest, AFileThatCannotBeOpenedIsUnreadableAndUnlogged) {
+    write_plain(file(), "owned, 3 upgrades");
+    fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    struct Case {
+        const char* what;
+        test_support::ChildLimits limits;
+    };
+    const Case cases[] = {
+        {"owned by another user, mode 600", {.as_nobody = true}},
+        {"no file descriptor left", {.free_descriptors = 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.limits.as_nobody && !test_support::can_drop_to_nobody()) continue;
+        const int status = test_support::run_in_child(c.limits, [&] {
+            test_support::LogCapture log;
+            const FileRead read = platform::read_file(file(), 4096);
+            if (read.status != FileRead::Status::unreadable) return 1;
+            if (read.problem.find("open") == std::string::npos) return 2;
+            return log.lines().empty() ? 0 : 3;
+        });
+        EXPECT_EQ(status, 0);
+    }
+    EXPECT_EQ(read_all(file()), "owned, 3 upgrades");
 }
 
 TEST_F(GameFilesTest, ExistsAndRenameReplaceOrReportFailure) {

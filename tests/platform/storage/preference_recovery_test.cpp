@@ -4,14 +4,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/storage/preference_store.h"
+#include "platform/storage/storage_writer.h"
+#include "support/child_process.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -219,8 +225,10 @@ TEST_F(PreferenceRecoveryTest, AFileLockedByAnotherProgramIsNeverMovedAside) {
     EXPECT_EQ(store->get_string("key 0"), std::string(40, 'v'));
 }
 
-// A child writes keys 0, 1, 2, ... and reports each index once set_int has returned; the parent kills
-// it at an arbitrary moment. Every reported write must be in the store, and the store must open clean.
+// A child writes keys 0, 1, 2, ... and, after every seventh, waits for the writer and reports how far
+// it got; the parent kills it at an arbitrary moment. Every reported write must be in the store, the
+// stored keys must be a run 0..n with no gap (writes reach the disk in order), and the store must open
+// clean.
 std::vector<std::int32_t> run_writer_and_kill_it(const fs::path& file, const std::string& prefix,
                                                  int kill_after) {
     int pipe_ends[2];
@@ -231,6 +239,8 @@ std::vector<std::int32_t> run_writer_and_kill_it(const fs::path& file, const std
         auto store = PreferenceStore::open(file);
         for (std::int32_t i = 0; i < 1000000; ++i) {
             store->set_int(prefix + std::to_string(i), i);
+            if (i % 7 != 6) continue;
+            platform::flush_storage();
             if (::write(pipe_ends[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(1);
         }
         ::_exit(0);
@@ -253,8 +263,8 @@ std::vector<std::int32_t> run_writer_and_kill_it(const fs::path& file, const std
     return reported;
 }
 
-TEST_F(PreferenceRecoveryTest, KillDuringARunOfWritesKeepsEveryCommittedWrite) {
-    for (const int kill_after : {1, 17, 60}) {
+TEST_F(PreferenceRecoveryTest, KillDuringARunOfWritesKeepsEveryFlushedWriteInOrder) {
+    for (const int kill_after : {1, 5, 20}) {
         SCOPED_TRACE(kill_after);
         // A new prefix each round, so no write of the run is an unchanged one.
         const std::string prefix = "round " + std::to_string(kill_after) + " key ";
@@ -264,12 +274,176 @@ TEST_F(PreferenceRecoveryTest, KillDuringARunOfWritesKeepsEveryCommittedWrite) {
         test_support::LogCapture log;
         auto store = PreferenceStore::open(file());
         EXPECT_TRUE(log.lines().empty());
-        for (const std::int32_t i : reported) {
+        for (std::int32_t i = 0; i <= reported.back(); ++i) {
             ASSERT_TRUE(store->has_key(prefix + std::to_string(i))) << i;
             EXPECT_EQ(store->get_int(prefix + std::to_string(i)), i);
         }
+        std::int32_t stored = 0;
+        store->for_each_entry([&](const platform::PreferenceEntry& entry) {
+            if (entry.key.starts_with(prefix)) ++stored;
+        });
+        for (std::int32_t i = 0; i < stored; ++i)
+            ASSERT_TRUE(store->has_key(prefix + std::to_string(i))) << "a gap at " << i << " of " << stored;
         EXPECT_FALSE(fs::exists(aside(1)));
     }
+}
+
+// The store file and everything beside it, byte for byte, to show a run left them alone.
+std::vector<std::string> snapshot(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().filename().string() + " " +
+                        std::to_string(std::hash<std::string>{}(read_all(entry.path()))));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void open_folder_to_others(const fs::path& folder) {
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+}
+
+// A store that is fine but cannot be opened (another user's file, no descriptor left): left exactly
+// as it is, never moved aside; the run uses what the scene gives (or, where the file could still be
+// read, what it holds) and writes nothing to it; the next normal run has it all.
+TEST_F(PreferenceRecoveryTest, AnUnreadableStoreIsLeftAloneAndIsBackInTheNextRun) {
+    {
+        auto store = PreferenceStore::open(file());
+        store->set_int("", 150);
+        store->set_int("health", 140);
+        store->set_string("Clothes_save", "jacket");
+    }
+    open_folder_to_others(folder_.path());
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    const std::string before = read_all(file());
+    struct Case {
+        const char* what;
+        test_support::ChildLimits limits;
+        bool values_may_show;  // the file could still be opened, only its log index could not
+    };
+    const Case cases[] = {
+        {"owned by another user, mode 600", {.as_nobody = true}, false},
+        {"no file descriptor left", {.free_descriptors = 0}, false},
+        {"two descriptors left", {.free_descriptors = 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.limits.as_nobody && !test_support::can_drop_to_nobody()) continue;
+        const int status = test_support::run_in_child(
+            c.limits,
+            [&] {
+                test_support::LogCapture log;
+                auto store = PreferenceStore::open(file());
+                for (const std::string& line : log.lines())
+                    std::fprintf(stderr, "child: %s\n", line.c_str());
+                if (log.lines().size() != 1) return 1;
+                const bool shown = log.lines()[0].find("the stored values are shown") != std::string::npos;
+                if (!shown && log.lines()[0].find("cannot be read") == std::string::npos) return 2;
+                if (shown && !c.values_may_show) return 3;
+                if (store->get_int("") != (shown ? 150 : 0)) return 4;
+                store->set_int("", 80000);
+                store->set_int("health", 0);
+                if (store->get_int("") != 80000) return 5;
+                platform::flush_storage();
+                return log.lines().size() == 1 ? 0 : 6;
+            },
+            [&] {
+                test_support::TempDir scratch;
+                auto other = PreferenceStore::open(scratch.path() / "warm-up.sqlite3");
+                other->set_int("", other->get_int("") + 1);
+                static_cast<void>(other->write_count());
+            });
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(read_all(file()) == before) << "the store file changed";
+        EXPECT_FALSE(fs::exists(aside(1)));
+    }
+    test_support::LogCapture log;
+    auto store = PreferenceStore::open(file());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(store->get_int(""), 150);
+    EXPECT_EQ(store->get_int("health"), 140);
+    EXPECT_EQ(store->get_string("Clothes_save"), "jacket");
+}
+
+// A folder this run cannot write (read-only, or full): the stored values still show, nothing is
+// written, one line says progress will not be kept.
+TEST_F(PreferenceRecoveryTest, AReadOnlyFolderShowsTheStoredValues) {
+    if (!test_support::can_drop_to_nobody()) GTEST_SKIP() << "needs root to drop to another user";
+    {
+        auto store = PreferenceStore::open(file());
+        store->set_int("", 2500);
+        store->set_string("Combo2", "Combo2");
+    }
+    open_folder_to_others(folder_.path());
+    const std::vector<std::string> before = snapshot(folder_.path());
+    const int status = test_support::run_in_child({.as_nobody = true}, [&] {
+        test_support::LogCapture log;
+        auto store = PreferenceStore::open(file());
+        for (const std::string& line : log.lines())
+            std::fprintf(stderr, "child: %s\n", line.c_str());
+        if (log.lines().size() != 1) return 1;
+        if (log.lines()[0].find("progress will not be kept") == std::string::npos) return 2;
+        if (store->get_int("") != 2500 || store->get_string("Combo2") != "Combo2") return 3;
+        store->set_int("", 2000);
+        if (store->get_int("") != 2000) return 4;
+        platform::flush_storage();
+        return log.lines().size() == 1 ? 0 : 5;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(snapshot(folder_.path()), before);
+}
+
+// Another program holds the write lock for a while: the write waits in memory (the call returns at
+// once), is kept, and reaches the disk once the lock goes, with the failure and the recovery said
+// once each. Writing the same value again meanwhile is no reason to drop it.
+TEST_F(PreferenceRecoveryTest, AWriteThatFailedReachesTheDiskOnceTheStoreRecovers) {
+    write_valid_store(file(), 1);
+    auto store = PreferenceStore::open(file());
+    store->set_int("", 100);
+    ASSERT_TRUE(platform::flush_storage());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    test_support::LogCapture log;
+    store->set_int("", 150);
+    store->set_int("", 150);
+    EXPECT_EQ(store->get_int(""), 150);
+    EXPECT_FALSE(platform::flush_storage());
+    EXPECT_EQ(log.count_containing("tried again later"), 1);
+    EXPECT_EQ(log.count_containing("\"\""), 1) << "the key is named, quoted";
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // The next write carries the kept one with it.
+    store->set_int("health", 5);
+    EXPECT_TRUE(platform::flush_storage());
+    EXPECT_EQ(log.count_containing("is written now"), 1);
+    store.reset();
+    store = PreferenceStore::open(file());
+    EXPECT_EQ(store->get_int(""), 150);
+    EXPECT_EQ(store->get_int("health"), 5);
+}
+
+TEST_F(PreferenceRecoveryTest, AKeptWriteIsRetriedWithinASecondWithNoFurtherWrite) {
+    auto store = PreferenceStore::open(file());
+    ASSERT_TRUE(platform::flush_storage());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    test_support::LogCapture log;
+    store->set_string("key with a\nnewline", "v");
+    EXPECT_FALSE(platform::flush_storage());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // No write and no flush: the writer's own retry, due within a second, brings it to the disk.
+    for (int i = 0; i < 40 && log.count_containing("is written now") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(log.count_containing("is written now"), 1);
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "a key split a log line: " << line;
+    store.reset();
+    EXPECT_EQ(PreferenceStore::open(file())->get_string("key with a\nnewline"), "v");
 }
 
 }  // namespace

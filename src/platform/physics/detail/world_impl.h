@@ -49,6 +49,7 @@ struct ColliderRuntime {
     int child_index = -1;       // slot in the body's compound; -1 for a standalone collider
     Vec3 last_position{0.0f};   // standalone: the pose last given to the simulation
     Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t last_version = ~std::uint64_t{0};  // standalone: the transform version of that pose
 };
 
 struct BodyRuntime {
@@ -60,8 +61,16 @@ struct BodyRuntime {
     Vec3 last_position{0.0f};        // the object pose last written to or read from the transform
     Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     int depth = 0;  // hierarchy depth: poses are written parents first
-    bool in_world = false;
-    bool dirty = false;  // mass properties and broadphase entry to refresh before the next use
+    // Kinematic bodies: the motion of the transform over the last step (zero after a teleport). A body
+    // switched to dynamic starts with it.
+    Vec3 kinematic_velocity{0.0f};
+    Vec3 kinematic_angular_velocity{0.0f};
+    bool simulated_as_kinematic = false;  // what the simulation last had
+    // Simulated bodies: how the body moved over the last step (for a dynamic one, its velocity plus
+    // what moved its transform). A bone coming into the simulation moves on as the body carrying it.
+    Vec3 recent_velocity{0.0f};
+    bool in_world = false;  // registered with the world (it may still be left out of the simulation)
+    bool dirty = false;     // mass properties and broadphase entry to refresh before the next use
 };
 
 // A contact as Bullet reports it for the pair (a, b) of a PairRecord.
@@ -127,11 +136,14 @@ struct WorldImpl {
     btAlignedObjectArray<const btDbvtNode*> query_stack;  // broadphase walk of overlap queries
     bool unloading = false;
     int dispatch_depth = 0;
+    bool joints_without_frames = false;
 
     // --- registration (physics_world.cpp)
     void attach(Collider& collider);
     void detach(Collider& collider);
+    void refuse_mesh_on_body(Collider& collider, RigidBody& body);
     RigidBody* nearest_body(const Collider& collider, const RigidBody* excluded) const;
+    const RigidBody* nearest_body_above(const RigidBody& body) const;
     void mark_dirty(RigidBody& body);
     void flush();
     void refresh_body(RigidBody& body);
@@ -140,7 +152,12 @@ struct WorldImpl {
     btTransform collider_local_to_body(const Collider& collider, const RigidBody& body) const;
     btTransform body_world_transform(const RigidBody& body) const;
     void try_make_joints();
+    void try_make_joint(Joint& joint);
+    void take_joint_frames(Joint& joint, const RigidBody& own, const RigidBody& other) const;
+    void take_missing_joint_frames();
     void unmake_joints_of(RigidBody& body);
+    void sample_kinematic_motion(RigidBody& body, Vec3 position, Quat rotation, float step_seconds);
+    static bool left_out_of_simulation(const RigidBody& body);
 
     // --- filtering
     LayerMask layers_of(const Participant& p) const;
@@ -164,5 +181,9 @@ struct WorldImpl {
 };
 
 std::unique_ptr<btCollisionShape> make_shape(const Collider& collider, ColliderRuntime& runtime);
+
+// Gives a new contact point its colliders' combined friction and bounciness (materials.cpp).
+bool contact_added(btManifoldPoint& point, const btCollisionObjectWrapper* side0, int part0, int index0,
+                   const btCollisionObjectWrapper* side1, int part1, int index1);
 
 }  // namespace platform::detail

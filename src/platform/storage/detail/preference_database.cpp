@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/log/log_text.h"
 
 namespace platform::detail {
 namespace {
@@ -30,9 +31,12 @@ constexpr const char* upsert_row = "INSERT OR REPLACE INTO preference (key, type
 constexpr const char* delete_row = "DELETE FROM preference WHERE key = ?1";
 
 // A second process (another copy of the game on the same folder) may hold the lock while it commits,
-// which takes milliseconds; a lock held longer than this is not waited out (the open then falls back
-// to memory only and the file is left alone).
+// which takes milliseconds; a lock held longer than this is not waited out at start-up (the open then
+// falls back to reading only, or to memory only, and the file is left alone).
 constexpr int busy_timeout_ms = 500;
+// Writes run on the storage writer thread, which retries a failed one later: waiting long there would
+// only hold up the writes queued behind it.
+constexpr int write_busy_timeout_ms = 100;
 
 // Side files that belong to the database and must travel with it when it is moved aside: SQLite would
 // delete a log it finds next to a fresh, empty file, or replay it into that file.
@@ -80,13 +84,39 @@ bool path_exists(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
-// Bad contents, as opposed to a bad moment (locked, disk full, out of memory, permissions): only a
-// file that is itself unusable is moved aside. Anything else leaves it where it is for the next run.
+// Something that is certainly not a store (a folder, say) sits where the store should be.
+bool is_not_a_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+// A URI for SQLite's query parameters; the characters a URI gives a meaning are escaped.
+std::string file_uri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char hex[] = "0123456789abcdef";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// Bad contents, as opposed to a bad moment (locked, disk full, out of memory, permissions, too many
+// open files): only a file whose bytes were read and found unusable is moved aside. A file SQLite
+// cannot open (CANTOPEN, which EACCES and EMFILE produce) may be perfectly good and is left where it
+// is for the next run; so is anything else.
 bool is_fault_of_the_file(int code) {
     switch (code & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-        case SQLITE_CANTOPEN:
         case SQLITE_ERROR:
         case SQLITE_FORMAT:
         case SQLITE_SCHEMA:
@@ -259,6 +289,7 @@ std::optional<OpenFailure> try_open(const std::filesystem::path& file, Connectio
         if (auto failure = prepare_writes(connection)) return failure;
     }
     sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(connection.db, write_busy_timeout_ms);
     return std::nullopt;
 }
 
@@ -284,7 +315,7 @@ std::optional<std::filesystem::path> move_aside(const std::filesystem::path& fil
             if (!path_exists(side)) continue;
             std::filesystem::rename(side, with_suffix(aside, suffix), error);
             if (error) {
-                problem = "moving " + side.string() + ": " + error.message();
+                problem = "moving " + quoted_for_log(side.string(), 1024) + ": " + error.message();
                 return std::nullopt;
             }
         }
@@ -296,7 +327,46 @@ std::optional<std::filesystem::path> move_aside(const std::filesystem::path& fil
 
 constexpr const char* memory_only = "values are kept in memory only for this run";
 
+// Reads the rows through a connection that writes nothing; `query` picks how (mode=ro reads a
+// write-ahead log beside the file; immutable=1 works where even the log's index cannot be made).
+std::optional<OpenFailure> read_rows(const std::filesystem::path& file, const char* query,
+                                     std::vector<StoredPreference>& rows) {
+    Connection connection;
+    const std::string uri = file_uri(file, query);
+    int code = sqlite3_open_v2(uri.c_str(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code != SQLITE_OK) return failure_of(connection.db, code, "open for reading");
+    sqlite3_extended_result_codes(connection.db, 1);
+    sqlite3_busy_timeout(connection.db, busy_timeout_ms);
+    sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    std::string tables;
+    if (auto failure =
+            query_text(connection.db, "SELECT count(*) FROM sqlite_schema WHERE name = 'preference'",
+                       "reading the schema", tables)) {
+        return failure;
+    }
+    if (tables == "0") return std::nullopt;
+    SkippedRows skipped;
+    return load_rows(connection.db, rows, skipped);
+}
+
 }  // namespace
+
+bool PreferenceDatabase::read_only(const std::filesystem::path& file, std::vector<StoredPreference>& rows,
+                                   std::string& problem) {
+    if (!path_exists(file)) return true;
+    const std::size_t first_row = rows.size();
+    std::optional<OpenFailure> failure = read_rows(file, "mode=ro", rows);
+    // Only where the log's index cannot be made (a read-only folder) is the file read as immutable:
+    // that ignores locks, so it must never be tried on a file some writer is busy with.
+    if (failure && ((failure->code & 0xff) == SQLITE_CANTOPEN || (failure->code & 0xff) == SQLITE_READONLY)) {
+        rows.resize(first_row);
+        failure = read_rows(file, "immutable=1", rows);
+    }
+    if (!failure) return true;
+    rows.resize(first_row);
+    problem = one_line(failure->problem);
+    return false;
+}
 
 std::unique_ptr<PreferenceDatabase> PreferenceDatabase::open(const std::filesystem::path& file,
                                                              std::vector<StoredPreference>& rows) {
@@ -310,10 +380,24 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::open(const std::filesyst
         connection.close();
         rows.resize(first_row);
         skipped = SkippedRows{};
+        const std::string shown = quoted_for_log(file.string(), 1024);
         const std::string head =
-            "preferences: " + file.string() + " cannot be used (" + one_line(failure->problem) + ")";
-        if (!path_exists(file) || !is_fault_of_the_file(failure->code)) {
+            "preferences: " + shown + " cannot be used (" + one_line(failure->problem) + ")";
+        const bool bad_contents = is_fault_of_the_file(failure->code) || is_not_a_file(file);
+        if (!path_exists(file) && !bad_contents) {
             log_warning(head + "; " + memory_only);
+            return nullptr;
+        }
+        if (!bad_contents) {
+            // Intact as far as anyone knows: never moved, never written over. Show what it holds.
+            std::string read_problem;
+            if (read_only(file, rows, read_problem)) {
+                log_warning("preferences: " + shown + " cannot be written (" + one_line(failure->problem) +
+                            "); the stored values are shown, but progress will not be kept this run");
+            } else {
+                log_warning("preferences: " + shown + " cannot be read (" + one_line(failure->problem) +
+                            "); it is left as it is and the scene's values are used; " + memory_only);
+            }
             return nullptr;
         }
         std::string move_problem;
@@ -333,9 +417,9 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::open(const std::filesyst
         log_warning(recovery + "; started a fresh store");
     }
     if (skipped.count > 0) {
-        log_warning("preferences: " + file.string() + ": ignored " + std::to_string(skipped.count) +
-                    " entries of an unknown form (the first under key \"" + skipped.first_key +
-                    "\"); they stay in the file until written again");
+        log_warning("preferences: " + quoted_for_log(file.string(), 1024) + ": ignored " +
+                    std::to_string(skipped.count) + " entries of an unknown form (the first under key " +
+                    quoted_for_log(skipped.first_key) + "); they stay in the file until written again");
     }
 
     std::unique_ptr<PreferenceDatabase> database(
@@ -370,41 +454,42 @@ int bind_key(sqlite3_stmt* statement, std::string_view key) {
 
 }  // namespace
 
-bool PreferenceDatabase::write_int(std::string_view key, std::int32_t value) {
+bool PreferenceDatabase::write_int(std::string_view key, std::int32_t value, std::string& failure) {
     if (bind_key(upsert_, key) != SQLITE_OK || sqlite3_bind_int(upsert_, 2, stored_integer) != SQLITE_OK ||
         sqlite3_bind_int(upsert_, 3, value) != SQLITE_OK) {
-        return run(nullptr, key, "write");
+        return run(nullptr, key, "write", failure);
     }
-    return run(upsert_, key, "write");
+    return run(upsert_, key, "write", failure);
 }
 
-bool PreferenceDatabase::write_float(std::string_view key, float value) {
+bool PreferenceDatabase::write_float(std::string_view key, float value, std::string& failure) {
     const int bound =
         std::isnan(value) ? sqlite3_bind_null(upsert_, 3) : sqlite3_bind_double(upsert_, 3, value);
     if (bind_key(upsert_, key) != SQLITE_OK || sqlite3_bind_int(upsert_, 2, stored_real) != SQLITE_OK ||
         bound != SQLITE_OK) {
-        return run(nullptr, key, "write");
+        return run(nullptr, key, "write", failure);
     }
-    return run(upsert_, key, "write");
+    return run(upsert_, key, "write", failure);
 }
 
-bool PreferenceDatabase::write_string(std::string_view key, std::string_view value) {
+bool PreferenceDatabase::write_string(std::string_view key, std::string_view value, std::string& failure) {
     if (bind_key(upsert_, key) != SQLITE_OK || sqlite3_bind_int(upsert_, 2, stored_text) != SQLITE_OK ||
         sqlite3_bind_text64(upsert_, 3, text_of(value), value.size(), SQLITE_STATIC, SQLITE_UTF8) !=
             SQLITE_OK) {
-        return run(nullptr, key, "write");
+        return run(nullptr, key, "write", failure);
     }
-    return run(upsert_, key, "write");
+    return run(upsert_, key, "write", failure);
 }
 
-bool PreferenceDatabase::erase(std::string_view key) {
-    if (bind_key(remove_, key) != SQLITE_OK) return run(nullptr, key, "delete");
-    return run(remove_, key, "delete");
+bool PreferenceDatabase::erase(std::string_view key, std::string& failure) {
+    if (bind_key(remove_, key) != SQLITE_OK) return run(nullptr, key, "delete", failure);
+    return run(remove_, key, "delete", failure);
 }
 
 // Steps a bound statement (null when binding already failed), then resets and unbinds both statements
 // so no pointer into the caller's strings outlives the call.
-bool PreferenceDatabase::run(sqlite3_stmt* statement, std::string_view key, const char* what) {
+bool PreferenceDatabase::run(sqlite3_stmt* statement, std::string_view key, const char* what,
+                             std::string& failure) {
     const int code = statement != nullptr ? sqlite3_step(statement) : sqlite3_errcode(db_);
     const bool done = statement != nullptr && code == SQLITE_DONE;
     const std::string problem = done ? std::string() : std::string(sqlite3_errmsg(db_));
@@ -412,9 +497,13 @@ bool PreferenceDatabase::run(sqlite3_stmt* statement, std::string_view key, cons
         sqlite3_reset(each);
         sqlite3_clear_bindings(each);
     }
-    if (done) return true;
-    log_warning("preferences: " + file_.string() + ": " + what + " of key \"" + std::string(key) +
-                "\" failed (" + problem + "); the value is kept in memory only");
+    if (done) {
+        failure.clear();
+        statements_.fetch_add(1);
+        return true;
+    }
+    failure = "preferences: " + quoted_for_log(file_.string(), 1024) + ": " + what + " of key " +
+              quoted_for_log(key) + " failed (" + problem + "); the value is kept in memory";
     return false;
 }
 

@@ -1,0 +1,134 @@
+#pragma once
+// The declared fields and named operations of EnemySubscribe (included at the end of its header).
+
+#include "ai/generic_health_system.h"
+
+namespace ai {
+
+void EnemySubscribe::declare(auto& t) {
+    using E = EnemySubscribe;
+    t.field("TP_character_ai", &E::TP_character_ai);
+    t.field("ai_shooting", &E::ai_shooting);
+    t.field("mission_enemy", &E::mission_enemy);
+    t.field("types_of_ai", &E::types_of_ai);
+    t.field("how_much_it_can_pay", &E::how_much_it_can_pay);
+    t.field("fight_sound_1", &E::fight_sound_1);
+    t.field("fight_sound_2", &E::fight_sound_2);
+    t.field("fight_sound_3", &E::fight_sound_3);
+    t.field("run_sound_1", &E::run_sound_1);
+    t.field("run_sound_2", &E::run_sound_2);
+    t.field("run_sound_3", &E::run_sound_3);
+    t.field("GroundLayer", &E::GroundLayer);
+    t.field("Enemy_Layer", &E::Enemy_Layer);
+    t.field("path_ref", &E::path_ref);
+    t.field("currentnode", &E::currentnode);
+    t.field("walksound_1", &E::walksound_1);
+    t.field("walksound_2", &E::walksound_2);
+    t.field("distance_to_shoot", &E::distance_to_shoot);
+    t.field("shoot_layer", &E::shoot_layer);
+    t.field("blood_impact", &E::blood_impact);
+    t.field("car_blood_impact", &E::car_blood_impact);
+    t.field("blood_impact_sound", &E::blood_impact_sound);
+    t.field("nearby_soundeffect", &E::nearby_soundeffect);
+    t.field("Left_hand", &E::Left_hand);
+    t.field("Right_hand", &E::Right_hand);
+    t.field("Left_foot", &E::Left_foot);
+    t.field("Right_foot", &E::Right_foot);
+    t.field("left_punch_hit_audio", &E::left_punch_hit_audio);
+    t.field("right_punch_hit_audio", &E::right_punch_hit_audio);
+    t.field("left_kick_hit_audio", &E::left_kick_hit_audio);
+    t.field("right_kick_hit_audio", &E::right_kick_hit_audio);
+    t.field("left_punch_idle_audio", &E::left_punch_idle_audio);
+    t.field("right_punch_idle_audio", &E::right_punch_idle_audio);
+    t.field("left_kick_idle_audio", &E::left_kick_idle_audio);
+    t.field("right_kick_idle_audio", &E::right_kick_idle_audio);
+    t.field("melee_blood", &E::melee_blood);
+    t.field("ai_behaviour_action", &E::ai_behaviour_action);
+    t.field("ai_behaviour_wandering", &E::ai_behaviour_wandering);
+    t.field("path", &E::path);
+    t.field("agent", &E::agent);
+    t.field("audio_source", &E::audio_source);
+    t.field("m_Animator", &E::m_Animator);
+    t.field("m_Rigidbody", &E::m_Rigidbody);
+    t.field("m_Capsule", &E::m_Capsule);
+    t.field("health_script", &E::health_script);
+    t.field("cam", &E::cam);
+    t.field("target", &E::target);
+    t.field("target_player", &E::target_player);
+    t.field("target_pos", &E::target_pos);
+    t.field("run_away", &E::run_away);
+    t.field("can_fight", &E::can_fight);
+    t.field("can_shoot_short_guns", &E::can_shoot_short_guns);
+    t.field("can_shoot_big_guns", &E::can_shoot_big_guns);
+    t.field("small_guns_for_random_selection", &E::small_guns_for_random_selection);
+    t.field("Big_guns_for_random_selection", &E::Big_guns_for_random_selection);
+    t.field("decide_gun_ai", &E::decide_gun_ai);
+    t.field("Gun_to_be_active_while_shooting_AI", &E::Gun_to_be_active_while_shooting_AI);
+    t.field("which_gun_animation_will_run", &E::which_gun_animation_will_run);
+    t.field("selected_local_bullets", &E::selected_local_bullets);
+    t.field("selected_local_bullets_remain_default", &E::selected_local_bullets_remain_default);
+    t.field("selected_max_reload", &E::selected_max_reload);
+    t.field("selected_gun_damage", &E::selected_gun_damage);
+    t.field("selected_gun_shoot_sound", &E::selected_gun_shoot_sound);
+    t.field("selected_reload_sound", &E::selected_reload_sound);
+    t.field("selected_gun_muzzleeffect", &E::selected_gun_muzzleeffect);
+    t.field("selected_gun_muzzle_effect_place", &E::selected_gun_muzzle_effect_place);
+    t.field("default_stoppingdistance", &E::default_stoppingdistance);
+    t.field("once_active", &E::once_active);
+    t.field("go_near_to_target", &E::go_near_to_target);
+    t.field("time_to_melee_attack", &E::time_to_melee_attack);
+    t.field("min_time_to_melee_attack", &E::min_time_to_melee_attack);
+    t.field("max_time_to_melee_attack", &E::max_time_to_melee_attack);
+    t.field("rand", &E::rand);
+    t.field("melee_combos_name", &E::melee_combos_name);
+    t.field("first_melee_combo_name", &E::first_melee_combo_name);
+    t.field("second_melee_combo_name", &E::second_melee_combo_name);
+    t.field("third_melee_combo_name", &E::third_melee_combo_name);
+    t.field("fourth_melee_combo_name", &E::fourth_melee_combo_name);
+    t.field("collider_of_enemy_when_fight_radius", &E::collider_of_enemy_when_fight_radius);
+    t.field("lookPos", &E::lookPos);
+    t.field("rotation", &E::rotation);
+    t.field("surrounding_ai", &E::surrounding_ai);
+    t.field("surrounding_ai_count", &E::surrounding_ai_count);
+    t.field("must_have_enemy", &E::must_have_enemy);
+    t.field("just_one_time", &E::just_one_time);
+    t.field("start_method_has_passed", &E::start_method_has_passed);
+    t.field("pause_once", &E::pause_once);
+    t.field("distance_between_two_objects", &E::distance_between_two_objects);
+    t.field("distance_measure", &E::distance_measure);
+    t.field("sqr_root_distance", &E::sqr_root_distance);
+    t.field("distance_between_camera_human", &E::distance_between_camera_human);
+    t.field("distance_measure_cam_human", &E::distance_measure_cam_human);
+    t.field("sqr_root_distance_cam_human", &E::sqr_root_distance_cam_human);
+    t.field("enemy_spine", &E::enemy_spine);
+    t.field("reload_once", &E::reload_once);
+    t.field("ai_shoot_eventcall_once", &E::ai_shoot_eventcall_once);
+    t.field("m_IsGrounded", &E::m_IsGrounded);
+    t.field("m_OrigGroundCheckDistance", &E::m_OrigGroundCheckDistance);
+    t.field("m_TurnAmount", &E::m_TurnAmount);
+    t.field("m_ForwardAmount", &E::m_ForwardAmount);
+    t.field("m_GroundNormal", &E::m_GroundNormal);
+    t.field("m_CapsuleHeight", &E::m_CapsuleHeight);
+    t.field("m_CapsuleCenter", &E::m_CapsuleCenter);
+    t.field("m_Crouching", &E::m_Crouching);
+    t.operation("Change_behaviour_AI_from_shooting_Imediate", &E::Change_behaviour_AI_from_shooting_Imediate);
+    t.operation("Random_sound_picker_run", &E::Random_sound_picker_run);
+    t.operation("Random_sound_picker_action", &E::Random_sound_picker_action);
+    t.operation("Check_Waypoint_Distance_AI_character", &E::Check_Waypoint_Distance_AI_character);
+    t.operation("bullets_spawn_again_when_finished_and_respawn_enemy",
+                &E::bullets_spawn_again_when_finished_and_respawn_enemy);
+    t.operation("Shooting_AI_overall", &E::Shooting_AI_overall);
+    t.operation("pickable_disbale_message_call", &E::pickable_disbale_message_call);
+    t.operation("driver_sit_in_car_functionality", &E::driver_sit_in_car_functionality);
+    t.operation("out_of_car", &E::out_of_car);
+    t.operation("target_rotation_axis", &E::target_rotation_axis);
+    t.operation("walksound", &E::walksound);
+    t.operation("walksound2", &E::walksound2);
+    t.operation("walksound_withgun", &E::walksound_withgun);
+    t.operation("walksound_withgun2", &E::walksound_withgun2);
+    t.operation("define_statically_target", &E::define_statically_target);
+    t.operation("FindClosestTarget", &E::FindClosestTarget);
+    t.operation("Scaling_Stopping_distance", &E::Scaling_Stopping_distance);
+}
+
+}  // namespace ai

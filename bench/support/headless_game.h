@@ -8,7 +8,8 @@
 #include "platform/animation/animation_system.h"
 #include "platform/core/engine.h"
 #include "platform/humanoid/humanoid_pose_system.h"
-#include "platform/input/input_script.h"
+#include "platform/input/input.h"
+#include "platform/input_script/input_script.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/ui_system.h"
@@ -17,6 +18,7 @@ namespace bench_support {
 
 struct HeadlessGame {
     platform::Engine engine;
+    platform::Input input{engine};
     platform::PhysicsWorld physics{engine};
     platform::NavigationWorld navigation{engine};
     platform::AnimationSystem animation{engine};
@@ -27,7 +29,7 @@ struct HeadlessGame {
 
     // Loads `scene` afresh with every control let go; the script counts its frames from here.
     void restart(std::string_view scene, std::string_view script_text) {
-        engine.input().release_all();
+        input.release_all();
         engine.load_scene_now(scene);
         script = *platform::parse_input_script(script_text, "benchmark script").script;
         script.start_at(engine);

@@ -28,6 +28,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/humanoid/humanoid_pose_system.h"
+#include "platform/input/input.h"
 #include "platform/math/rotation.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
 
     platform::Engine engine;
     // Systems are destroyed before the engine (declared after it).
+    platform::Input input(engine);
     platform::PhysicsWorld physics(engine);
     platform::NavigationWorld navigation(engine);
     platform::AnimationSystem animation(engine);

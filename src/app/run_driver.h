@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/input/input_script.h"
-#include "platform/input/input_writer.h"
+#include "platform/input_script/input_script.h"
+#include "platform/input_script/input_writer.h"
 
 namespace app {
 

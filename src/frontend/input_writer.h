@@ -1,8 +1,8 @@
 #pragma once
-// The device mapping writes through the engine layer's input writer (platform/input/input_writer.h);
+// The device mapping writes through the engine layer's input writer (platform/input_script/input_writer.h);
 // the names are kept here for the frontend's code.
 
-#include "platform/input/input_writer.h"
+#include "platform/input_script/input_writer.h"
 
 namespace frontend {
 

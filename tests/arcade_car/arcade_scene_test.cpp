@@ -35,7 +35,7 @@ TEST(ArcadeScene, full_throttle_then_full_right_moves_the_car_forward_and_turns_
     world.run_for(0.5f);  // settle on the floor
     EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
 
-    platform::Input& input = world.engine().input();
+    platform::Input& input = world.input();
     input.set_axis("Vertical", 1.0f);
     world.run_for(3.0f);
     const Vec3 after_throttle = car->transform().position();
@@ -82,18 +82,18 @@ TEST(ArcadeScene, the_touch_stick_drives_the_car) {
     ui.pointer_down(1, cx, cy);
     ui.pointer_move(1, cx, cy + stick->radius * 2.0f);  // past the rim: full deflection up
     world.run_for(2.0f);
-    EXPECT_FLOAT_EQ(world.engine().input().axis("Vertical"), 1.0f);
+    EXPECT_FLOAT_EQ(world.input().axis("Vertical"), 1.0f);
     EXPECT_GT(car->transform().position().z - start.z, 10.0f);
     ui.pointer_move(1, cx + stick->radius * 2.0f, cy);
     world.run_for(1.0f);
-    EXPECT_FLOAT_EQ(world.engine().input().axis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(world.input().axis("Horizontal"), 1.0f);
     const float heading = car->transform().euler_angles().y;
     EXPECT_GT(heading, 10.0f);
     EXPECT_LT(heading, 180.0f) << "turned right, not left";
     ui.pointer_up(1, cx + stick->radius * 2.0f, cy);
     world.step();
-    EXPECT_FLOAT_EQ(world.engine().input().axis("Horizontal"), 0.0f);
-    EXPECT_FLOAT_EQ(world.engine().input().axis("Vertical"), 0.0f);
+    EXPECT_FLOAT_EQ(world.input().axis("Horizontal"), 0.0f);
+    EXPECT_FLOAT_EQ(world.input().axis("Vertical"), 0.0f);
 }
 
 // The stick is a nicety on a desktop: without its prefab the track still loads and drives by the axes,
@@ -120,7 +120,7 @@ TEST(ArcadeScene, a_missing_stick_prefab_is_logged_and_the_track_still_drives) {
     ASSERT_NE(car, nullptr);
     world.run_for(0.5f);
     const float start = car->transform().position().z;
-    world.engine().input().set_axis("Vertical", 1.0f);
+    world.input().set_axis("Vertical", 1.0f);
     world.run_for(1.0f);
     EXPECT_GT(car->transform().position().z - start, 5.0f);
 }
@@ -145,7 +145,7 @@ TEST(ArcadeScene, five_minutes_at_full_throttle_keep_the_car_on_the_floor_inside
     const Leg pattern[] = {{9.0f, 1.0f, 0.0f},  {2.0f, -1.0f, 1.0f},  {1.2f, 1.0f, 1.0f}, {7.0f, 1.0f, 0.0f},
                            {1.5f, -1.0f, 0.0f}, {0.7f, 1.0f, -1.0f},  {4.0f, 1.0f, 0.3f}, {2.5f, 1.0f, -1.0f},
                            {8.0f, 1.0f, 0.0f},  {2.0f, -1.0f, -1.0f}, {3.0f, 1.0f, 0.6f}};
-    platform::Input& input = world.engine().input();
+    platform::Input& input = world.input();
     float driven = 0.0f, lowest = rest_height, highest = rest_height, farthest = 0.0f;
     Vec3 last = car->transform().position();
     for (std::size_t leg_index = 0, frames = 0; frames < 5 * 60 * 60; ++leg_index) {

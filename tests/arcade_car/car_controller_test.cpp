@@ -163,7 +163,7 @@ TEST_F(CarControllerTest, reversing_steers_the_other_way) {
 
 TEST_F(CarControllerTest, forces_use_the_input_of_the_frame_before) {
     build();
-    world.engine().input().set_axis("Vertical", 1.0f);
+    world.input().set_axis("Vertical", 1.0f);
     steps(1);  // the update reads the axis after working out this frame's force
     EXPECT_FLOAT_EQ(car->throttle, 1.0f);
     EXPECT_EQ(rb->velocity(), Vec3(0.0f));
@@ -176,7 +176,7 @@ TEST_F(CarControllerTest, forces_use_the_input_of_the_frame_before) {
 TEST_F(CarControllerTest, the_visible_wheels_steer_and_spin) {
     build();
     rb->set_velocity(Vec3(0, 0, 10));
-    world.engine().input().set_axis("Horizontal", 0.5f);
+    world.input().set_axis("Horizontal", 0.5f);
     steps(1);  // reads the axis
     rb->set_velocity(Vec3(0, 0, 10));
     const platform::Quat rear_before = wheels[2]->local_rotation();

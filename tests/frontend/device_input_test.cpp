@@ -11,7 +11,7 @@
 #include "frontend/device_events.h"
 #include "frontend/input_mapping.h"
 #include "platform/core/application.h"
-#include "platform/input/control_names.h"
+#include "platform/input_script/control_names.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick_flags.h"

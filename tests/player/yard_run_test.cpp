@@ -1,6 +1,6 @@
 // A scripted headless run in "player_yard": hold forward 3 s, then run 3 s.
 
-#include "platform/input/input_script.h"
+#include "platform/input_script/input_script.h"
 #include "platform/math/vector.h"
 #include "platform/storage/preference_store.h"
 #include "player/player_yard_scene.h"

@@ -144,7 +144,7 @@ TEST(facing_behaviours, turn_towards_their_targets_and_copy_the_player) {
 
 TEST(cursor_behaviours, mouse_lock_hides_the_pointer_and_leaves_the_lock_alone) {
     TestWorld world;
-    platform::Input& in = world.engine().input();
+    platform::Input& in = world.input();
     in.set_cursor(true, false);
     world.create("hider").add_component<scene_utils::MouseLock>();
     world.step();
@@ -154,7 +154,7 @@ TEST(cursor_behaviours, mouse_lock_hides_the_pointer_and_leaves_the_lock_alone) 
 
 TEST(cursor_behaviours, cursor_lock_hide_hides_once_and_keeps_the_cursor_locked) {
     TestWorld world;
-    platform::Input& in = world.engine().input();
+    platform::Input& in = world.input();
     in.set_cursor(true, false);
     world.create("locker").add_component<scene_utils::CursorLockHide>();
     world.step();

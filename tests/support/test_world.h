@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 
 namespace platform {
 class PhysicsWorld;
@@ -27,7 +28,7 @@ public:
     platform::Engine& engine() { return engine_; }
     platform::Scene& scene() { return engine_.scene(); }
     LogCapture& log() { return log_; }
-    platform::Input& input() { return engine_.input(); }
+    platform::Input& input() { return input_; }
     // Engine systems on demand, created on first use and destroyed before the engine.
     platform::PhysicsWorld& physics();
     platform::AnimationSystem& animation();
@@ -41,6 +42,7 @@ public:
 private:
     LogCapture log_;
     platform::Engine engine_;
+    platform::Input input_{engine_};
     std::unique_ptr<platform::PhysicsWorld> physics_;
     std::unique_ptr<platform::AnimationSystem> animation_;
 };

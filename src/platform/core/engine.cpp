@@ -54,7 +54,6 @@ void Engine::step(float real_delta_seconds) {
     time_.time += scaled;
     fixed_accumulator_ += scaled;
 
-    input_.begin_frame();
     for (EngineSystem* system : systems_)
         system->begin_frame();
 
@@ -97,7 +96,8 @@ void Engine::run_fixed_steps() {
         for_each_running_behaviour(fixed_update_phase, [](Behaviour& b) { b.fixed_update(); });
         for (EngineSystem* system : systems_)
             system->fixed_step(step_seconds);
-        input_.after_physics_step();
+        for (EngineSystem* system : systems_)
+            system->fixed_step_end();
         time_.in_fixed_step = false;
         time_.delta_time = frame_delta;
     }
@@ -694,7 +694,11 @@ void Engine::compact_lists() {
 // ---------------------------------------------------------------------------------------- systems
 
 void Engine::add_system(EngineSystem& system) {
-    if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
+    if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end()) return;
+    const int order = system.run_order();
+    const auto after = std::find_if(systems_.begin(), systems_.end(),
+                                    [order](const EngineSystem* s) { return s->run_order() > order; });
+    systems_.insert(after, &system);
 }
 
 void Engine::remove_system(EngineSystem& system) {

@@ -29,7 +29,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_load_operation.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
 
 namespace platform {
 
@@ -101,7 +100,6 @@ public:
     }
     void notify_layer_changed(GameObject& object);
 
-    Input& input() { return input_; }
     LayerTable& layers() { return layers_; }
     const LayerTable& layers() const { return layers_; }
 
@@ -179,7 +177,6 @@ private:
     std::shared_ptr<SceneLoadOperation> async_load_;
     std::vector<EngineSystem*> systems_;
     LayerTable layers_;
-    Input input_;
 
     // Per frame phase, the behaviours whose class implements it, in creation order; a destroyed one
     // leaves a null slot until enough gather to compact the list.

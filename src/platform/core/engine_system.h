@@ -1,5 +1,6 @@
 #pragma once
-// Engine subsystems (physics, animation, input, audio) hook into the frame here.
+// Engine subsystems (input, physics, animation, audio) hook into the frame here. Each hook runs for the
+// systems in their run order (lowest first), then in the order they were added.
 
 namespace platform {
 
@@ -9,11 +10,16 @@ class Scene;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // Read once, when the system is added. Input runs first, so a press written between frames is
+    // seen from this frame's start and a UI click dispatched in this frame's begin_frame from the next.
+    virtual int run_order() const { return 0; }
     // Frame start, before any physics step: input is polled and UI clicks dispatched.
     virtual void begin_frame() {}
     // One physics step, after every behaviour's fixed_update: simulate, write poses back, then deliver
     // trigger and collision callbacks.
     virtual void fixed_step(float /*step_seconds*/) {}
+    // After every system's fixed_step of one physics step (a press is seen by exactly one step).
+    virtual void fixed_step_end() {}
     // After the delayed calls and routines, before late_update.
     virtual void animation_update(float /*scaled_delta*/) {}
     virtual void end_frame() {}

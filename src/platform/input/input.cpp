@@ -93,15 +93,44 @@ void Input::begin_frame() {
     }
 }
 
-void Input::after_physics_step() {
+void Input::fixed_step_end() {
     for (Control& c : controls_) {
         c.step_press = false;
         c.step_press_visible = false;
     }
 }
 
+namespace {
+
+// The last input found for an engine, so the many reads of a frame skip the search of the systems.
+Engine* g_found_for = nullptr;
+Input* g_found = nullptr;
+
+}  // namespace
+
+Input::Input(Engine& engine) : engine_(&engine) {
+    engine.add_system(*this);
+}
+
+Input::~Input() {
+    if (engine_) engine_->remove_system(*this);
+    if (g_found == this) g_found = nullptr, g_found_for = nullptr;
+}
+
 Input& input() {
-    return engine().input();
+    return input_of(engine());
+}
+
+Input& input_of(Engine& current) {
+    if (g_found && g_found_for == &current) return *g_found;
+    if (Input* found = current.find_system<Input>()) {
+        g_found = found;
+        g_found_for = &current;
+        return *found;
+    }
+    static Input idle;
+    idle.release_all();
+    return idle;
 }
 
 }  // namespace platform

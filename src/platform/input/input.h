@@ -11,10 +11,23 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/engine_system.h"
+
 namespace platform {
 
-class Input {
+class Engine;
+
+// An engine system: the app and the test world add one beside the physics world. It runs before every
+// other system, so UI clicks dispatched at a frame's start take effect at the next frame's start.
+class Input final : public EngineSystem {
 public:
+    // Unattached: reads and writes like any input, but no engine steps it (tests of the input itself).
+    Input() = default;
+    explicit Input(Engine& engine);
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
     // --- reading (game code)
     float axis(std::string_view name) const;        // [-1, 1]; 0 for unknown names and released sticks
     bool button(std::string_view name) const;       // held
@@ -43,8 +56,9 @@ public:
     void release_all();
 
     // --- the engine's frame hooks
-    void begin_frame();
-    void after_physics_step();
+    int run_order() const override { return -100; }
+    void begin_frame() override;
+    void fixed_step_end() override;
 
 private:
     struct Control {
@@ -63,12 +77,16 @@ private:
     const Control* find(std::string_view name) const;
     Control& find_or_add(std::string_view name);
 
+    Engine* engine_ = nullptr;
     std::vector<Control> controls_;
     bool cursor_visible_ = true;
     bool cursor_locked_ = false;
 };
 
-// The current engine's input.
+// The current engine's input system. An engine without one (a benchmark of the bare frame) reads every
+// control as released; writes to it are dropped at its next read.
 Input& input();
+// The same for a given engine.
+Input& input_of(Engine& engine);
 
 }  // namespace platform

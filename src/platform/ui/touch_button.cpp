@@ -1,15 +1,16 @@
 #include "platform/ui/touch_button.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 namespace platform {
 
 void TouchButton::on_pointer_down(const PointerEvent&) {
     if (fingers_++ > 0 || button_name.empty()) return;
     if (is_key) {
-        engine().input().press_key(button_name);
+        input().press_key(button_name);
     } else {
-        engine().input().press(button_name);
+        input().press(button_name);
     }
 }
 
@@ -31,9 +32,9 @@ void TouchButton::on_disable() {
 void TouchButton::lift() {
     if (fingers_ == 0 || --fingers_ > 0 || button_name.empty()) return;
     if (is_key) {
-        engine().input().release_key(button_name);
+        input().release_key(button_name);
     } else {
-        engine().input().release(button_name);
+        input().release(button_name);
     }
 }
 

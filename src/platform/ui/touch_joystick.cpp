@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick_flags.h"
 #include "platform/ui/ui_rect.h"
@@ -53,7 +54,7 @@ void TouchJoystick::track(Vec2 position) {
 
 void TouchJoystick::write_axes(Vec2 v) {
     value_ = v;
-    Input& in = engine().input();
+    Input& in = input();
     in.set_axis(horizontal_axis, v.x);
     in.set_axis(vertical_axis, v.y);
 }

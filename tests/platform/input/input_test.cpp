@@ -47,7 +47,7 @@ TEST(InputTest, APressIsSeenByExactlyOnePhysicsStepAndOneFrame) {
 
 TEST(InputTest, AxesAreClampedAndButtonsReportHeldAndReleased) {
     TestWorld world;
-    platform::Input& in = world.engine().input();
+    platform::Input& in = world.input();
     in.set_axis("Horizontal", 3.0f);
     in.press("Run");
     in.press_key("C");

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/input/input_writer.h"
+#include "platform/input_script/input_writer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick_flags.h"
 #include "platform/ui/touch_joystick.h"

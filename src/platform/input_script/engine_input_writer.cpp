@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/input/input_writer.h"
+#include "platform/input/input.h"
+#include "platform/input_script/input_writer.h"
 #include "platform/ui/joystick_flags.h"
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui_system.h"
@@ -8,19 +9,19 @@
 namespace platform {
 
 void EngineInputWriter::set_axis(std::string_view name, float value) {
-    engine_.input().set_axis(name, value);
+    input_of(engine_).set_axis(name, value);
 }
 void EngineInputWriter::press(std::string_view name) {
-    engine_.input().press(name);
+    input_of(engine_).press(name);
 }
 void EngineInputWriter::release(std::string_view name) {
-    engine_.input().release(name);
+    input_of(engine_).release(name);
 }
 void EngineInputWriter::press_key(std::string_view name) {
-    engine_.input().press_key(name);
+    input_of(engine_).press_key(name);
 }
 void EngineInputWriter::release_key(std::string_view name) {
-    engine_.input().release_key(name);
+    input_of(engine_).release_key(name);
 }
 void EngineInputWriter::pointer_down(int id, Vec2 p) {
     if (ui_) ui_->pointer_down(id, p.x, p.y);
@@ -58,8 +59,8 @@ TouchJoystick* EngineInputWriter::find_stick(StickRole role) const {
 
 void EngineInputWriter::write_direct(StickRole role, Vec2 value, bool touching) {
     const bool move = role == StickRole::move;
-    engine_.input().set_axis(move ? "Horizontal" : "Mouse X", value.x);
-    engine_.input().set_axis(move ? "Vertical" : "Mouse Y", value.y);
+    input_of(engine_).set_axis(move ? "Horizontal" : "Mouse X", value.x);
+    input_of(engine_).set_axis(move ? "Vertical" : "Mouse Y", value.y);
     JoystickFlags& flags = joystick_flags();
     (move ? flags.move_joystick_touch : flags.action_joystick_touch) = touching;
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/input/input_script.h"
+#include "platform/input_script/input_script.h"
 #include "platform/ui/joystick_flags.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/touch_joystick.h"

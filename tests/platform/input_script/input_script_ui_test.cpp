@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../ui/ui_fixture.h"
-#include "platform/input/input_script.h"
+#include "platform/input_script/input_script.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 

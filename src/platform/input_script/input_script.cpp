@@ -1,4 +1,4 @@
-#include "platform/input/input_script.h"
+#include "platform/input_script/input_script.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_path.h"
-#include "platform/input/control_names.h"
+#include "platform/input_script/control_names.h"
 #include "platform/log/log.h"
 #include "platform/storage/game_files.h"
 #include "platform/ui/pointer_target.h"

@@ -38,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input/input_writer.h"
+#include "platform/input_script/input_writer.h"
 #include "platform/math/types.h"
 
 namespace platform {

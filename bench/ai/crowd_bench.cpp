@@ -19,7 +19,6 @@
 #include "ai/enemy_subscribe.h"
 #include "counting_allocator.h"
 #include "headless_game.h"
-#include "malloc_calls.h"
 #include "platform/storage/data_folder.h"
 #include "traffic/ai_manager.h"
 
@@ -63,7 +62,6 @@ void crowd_frame(benchmark::State& state) {
 
     long long frames = 0;
     long long allocations = 0;
-    long long heap_calls = 0;
     for (auto _ : state) {
         if (crowd.frame >= k_warm_frames + k_measured_frames) {
             state.PauseTiming();
@@ -71,9 +69,7 @@ void crowd_frame(benchmark::State& state) {
             state.ResumeTiming();
         }
         const long long before = bench_support::allocation_count();
-        const long long heap_before = bench_ai::malloc_calls();
         crowd.step();
-        heap_calls += bench_ai::malloc_calls() - heap_before;
         allocations += bench_support::allocation_count() - before;
         ++frames;
     }
@@ -83,8 +79,6 @@ void crowd_frame(benchmark::State& state) {
         if (brain && object->active_self()) ++active;
     }
     state.counters["active_characters"] = active;
-    state.counters["heap_calls_per_frame"] =
-        static_cast<double>(heap_calls) / static_cast<double>(std::max(1LL, frames));
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max(1LL, frames));
 }

@@ -1,5 +1,6 @@
 // The locomotion step: a world-space desired velocity becomes a turn, a forward amount, animator
-// parameters and, through root motion, the body's velocity. Also the facing and footstep hooks.
+// parameters and, through root motion, the velocity of a body no agent walks. Also the facing and
+// footstep hooks.
 
 #include <cmath>
 
@@ -157,6 +158,10 @@ void EnemySubscribe::on_animator_move() {
     const platform::Animator* animator = m_Animator.get();
     platform::RigidBody* body = m_Rigidbody.get();
     if (!m_IsGrounded || dt <= 0.0f || !animator || !body) return;
+    // Only one may carry the character across the ground. A body its agent walks keeps just its
+    // vertical motion: the agent moves it at the agent's speed, and root motion on top would be cleared
+    // before the step anyway (and once doubled the walk). Root motion moves only a body on its own.
+    if (body->is_vertical_motion_only()) return;
     Vec3 v = animator->delta_position() * TP_character_ai.m_MoveSpeedMultiplier / dt;
     v.y = body->velocity().y;
     body->set_velocity(v);

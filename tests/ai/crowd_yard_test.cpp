@@ -91,13 +91,24 @@ TEST_F(CrowdYardTest, ABlowAtOneSendsItsRunnersOffAndItsFightersAtThePlayer) {
     }
     ASSERT_NE(struck, nullptr);
     struck->which_action_behaviour_should_perform_next(player_, 30);
-    std::vector<float> before;
+    // One tick names the new goals, so the fighters' paths lead to the player from here on.
+    world_.step();
+    std::vector<float> path_left;
     std::vector<Vec3> at;
     for (ai::EnemySubscribe* b : people_) {
-        before.push_back(platform::distance(b->transform().position(), player_->transform().position()));
+        path_left.push_back(b->agent->remaining_distance());
         at.push_back(b->transform().position());
     }
-    world_.run_for(3.0f);
+    // The ground covered, step by step: a runner may reach a near flee point and turn back.
+    std::vector<float> walked(people_.size(), 0.0f);
+    for (int frame = 0; frame < 180; ++frame) {
+        world_.step();
+        for (std::size_t i = 0; i < people_.size(); ++i) {
+            const Vec3 p = people_[i]->transform().position();
+            walked[i] += platform::distance(Vec3(p.x, 0.0f, p.z), Vec3(at[i].x, 0.0f, at[i].z));
+            at[i] = p;
+        }
+    }
     int runners = 0, fighters = 0;
     for (std::size_t i = 0; i < people_.size(); ++i) {
         const ai::EnemySubscribe& b = *people_[i];
@@ -106,13 +117,17 @@ TEST_F(CrowdYardTest, ABlowAtOneSendsItsRunnersOffAndItsFightersAtThePlayer) {
         if (b.run_away) {
             ++runners;
             EXPECT_EQ(b.ai_behaviour_action, AI_Behaviour_Actions::Fear_and_run);
-            EXPECT_GT(platform::distance(p, at[i]), 1.5f);  // running, not standing
+            EXPECT_GT(walked[i], 3.0f);  // running at 1.5 m/s, not standing
         } else {
             ++fighters;
             EXPECT_EQ(b.ai_behaviour_action, AI_Behaviour_Actions::Melee_Fight_and_shooting);
             EXPECT_EQ(b.target.get(), &player_->transform());
-            const float now = platform::distance(p, player_->transform().position());
-            EXPECT_TRUE(now < before[i] - 1.0f || now < 2.5f) << before[i] << " -> " << now;
+            // Those across the block go round it: progress is measured along the path, at the chase
+            // speed of 0.9 m/s, not doubled.
+            const float now = b.agent->remaining_distance();
+            EXPECT_TRUE((now < path_left[i] - 2.0f && now > path_left[i] - 3.0f) ||
+                        platform::distance(p, player_->transform().position()) < 2.5f)
+                << path_left[i] << " -> " << now;
         }
     }
     EXPECT_EQ(runners + fighters, 10);

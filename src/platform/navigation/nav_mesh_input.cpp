@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/math/box_triangles.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigid_body.h"
@@ -64,21 +65,11 @@ void add_box(const BoxCollider& box, int area, NavMeshInput& out) {
     const Transform& t = box.transform();
     const Vec3 half = box.size() * 0.5f;
     const int base = static_cast<int>(out.vertices.size());
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
-        out.vertices.push_back(t.transform_point(box.center() + half * sign));
-    }
-    // Corner bit 1 = +x, 2 = +y, 4 = +z. Top and four sides only.
-    static constexpr std::array<int, 30> faces = {
-        2, 6, 7, 2, 7, 3,  // top
-        0, 1, 3, 0, 3, 2,  // -z
-        4, 6, 7, 4, 7, 5,  // +z
-        0, 2, 6, 0, 6, 4,  // -x
-        1, 5, 7, 1, 7, 3,  // +x
-    };
-    for (int index : faces)
+    for (int i = 0; i < 8; ++i)
+        out.vertices.push_back(t.transform_point(box.center() + half * box_corner_sign(i)));
+    for (int index : k_box_side_triangles)
         out.indices.push_back(base + index);
-    out.areas.insert(out.areas.end(), faces.size() / 3, static_cast<std::uint8_t>(area));
+    out.areas.insert(out.areas.end(), k_box_side_triangles.size() / 3, static_cast<std::uint8_t>(area));
 }
 
 void add_mesh(const MeshCollider& mesh, int area, NavMeshInput& out) {

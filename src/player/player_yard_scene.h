@@ -1,6 +1,7 @@
 #pragma once
 // "player_yard": flat ground, a wall, a box and a shooting target around the player, with the weapon
-// pick-ups in a row to the left of the path, for trying and measuring the player without the city.
+// pick-ups in a row to the left of the path, two money pick-ups to its right, and a scripted attacker
+// (held button "FireAtPlayer"), for trying and measuring the player without the city.
 
 #include "platform/core/engine.h"
 #include "platform/math/types.h"

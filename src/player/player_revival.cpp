@@ -11,8 +11,10 @@
 #include "save/save_playerpref.h"
 #include "traffic/main_car_ai_script.h"
 
+// The lose panel stays up for the 2 seconds of a revival; a second tap in that time must neither
+// charge again nor show another advert.
 void Player_Tps_Controller::Retrieve_With_Rewarded_video() {
-    if (!player::rewarded_advert_loaded()) return;
+    if (retrieve_now || !player::rewarded_advert_loaded()) return;
     player::show_rewarded_advert();
     invoke("test_reward", 0.0f);
 }
@@ -23,6 +25,7 @@ void Player_Tps_Controller::test_reward() {
 }
 
 void Player_Tps_Controller::Retrieve_with_money() {
+    if (retrieve_now) return;
     const std::int32_t balance = save::money_balance();
     getting_score = balance;
     // A non-negative balance never goes below 0 here (and 0 revives for free); a negative one refuses.

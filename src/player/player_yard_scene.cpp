@@ -6,6 +6,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "player/fire_at_player_test_hook.h"
 #include "player/player_spawn.h"
+#include "player/player_tps_controller.h"
 #include "player/weapon_pickups.h"
 
 namespace player {
@@ -51,7 +52,9 @@ void build_player_yard(platform::Scene& scene) {
     platform::GameObject& sun = scene.create_object("Sun");
     sun.transform().set_euler_angles(Vec3(50.0f, 30.0f, 0.0f));
     sun.add_component<platform::Light>().kind = platform::Light::Kind::directional;
-    spawn_player(scene, k_yard_start, platform::k_identity);
+    const SpawnedPlayer spawned = spawn_player(scene, k_yard_start, platform::k_identity);
+    // The yard has no one to die, so its money pays as if someone paying this much had just died.
+    if (spawned.controller) spawned.controller->how_much_person_can_pay = k_yard_money_pay;
     // A row to the left of the start, so walking straight ahead to the target picks nothing up.
     place_weapon_pickups(scene, k_yard_start + Vec3(-3.0f, 0.0f, 0.0f), platform::k_forward);
     // Two notes of money to the right of the path, and the scripted attacker (idle until its button).

@@ -14,6 +14,9 @@ inline constexpr platform::Vec3 k_yard_start{0.0f, 0.0f, 0.0f};
 // The centre of the target board straight ahead (3 m square, facing the start).
 inline constexpr platform::Vec3 k_yard_target{0.0f, 1.5f, 25.0f};
 
+// What each of the yard's money pick-ups pays.
+inline constexpr int k_yard_money_pay = 150;
+
 void build_player_yard(platform::Scene& scene);
 void register_player_yard(platform::Engine& engine);
 

@@ -200,6 +200,9 @@ TEST_F(DefeatTest, PayingAThirdRevivesAtTheStartTwoSecondsLater) {
         EXPECT_FALSE(lying());
         EXPECT_TRUE(Player_Tps_Controller::retrieve_now);
         EXPECT_TRUE(shown(c().lose_panel));
+        // The panel is still up while the revival runs: tapping again charges nothing more.
+        tap("LosePanel/ReviveMoney");
+        EXPECT_EQ(stored_balance(), k.left);
 
         world_.run_for(1.9f);
         EXPECT_TRUE(Player_Tps_Controller::retrieve_now) << "not yet home";
@@ -240,6 +243,9 @@ TEST_F(DefeatTest, AdvertRevivalNeedsAnAdvertAndGivesFullHealthForNothing) {
     EXPECT_FALSE(lying());
     EXPECT_TRUE(Player_Tps_Controller::retrieve_now);
     EXPECT_EQ(stored_balance(), 90);
+    advert_ready();
+    tap("LosePanel/ReviveAdvert");
+    EXPECT_EQ(calls("rewarded.show"), 1) << "one advert per revival";
     world_.run_for(2.1f);
     EXPECT_FALSE(shown(c().lose_panel));
     EXPECT_FALSE(Player_Tps_Controller::retrieve_now);

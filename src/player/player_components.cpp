@@ -4,6 +4,7 @@
 #include "player/camera_shake_effect_action.h"
 #include "player/cross_hair.h"
 #include "player/crosshair_kick.h"
+#include "player/fire_at_player_test_hook.h"
 #include "player/free_look_cam.h"
 #include "player/gun_on.h"
 #include "player/handheldgun_bulletsshowcanvas.h"
@@ -40,6 +41,7 @@ void register_player_components(platform::ComponentRegistry& registry) {
     registry.add<TimedRemoval>();
     registry.add<CrosshairKick>();
     registry.add<WeaponAimAlignment>();
+    registry.add<Fire_At_Player_Test_Hook>();
     register_reloading_exit_behaviour();
 }
 

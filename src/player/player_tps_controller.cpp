@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/math/scalar.h"
 #include "player/pause_functionality.h"
+#include "player/player_adverts.h"
 #include "player/touch_joystick_optimise.h"
 #include "save/preference_keys.h"
 #include "save/save_playerpref.h"
@@ -71,6 +72,8 @@ void Player_Tps_Controller::start() {
     load_outfits();
     load_weapons();
     load_combos();
+    // So that an offer made later in the run finds an advert ready.
+    player::request_rewarded_advert();
 }
 
 void Player_Tps_Controller::fill_pool(GameObject* source, std::int32_t amount, GameObject* parent,

@@ -4,8 +4,9 @@
 // touch sticks into aiming, melee, running and camera zoom.
 //
 // Files: player_tps_controller.cpp (creation, start-up, the loop), player_camera_operations.cpp,
-// player_stamina.cpp, player_weapon_files.cpp, player_gun_pose.cpp, player_melee_steps.cpp,
-// player_car_steps.cpp, player_sounds.cpp; the declarations in player_tps_controller_fields.h.
+// player_stamina.cpp, player_health.cpp, player_revival.cpp, player_money.cpp, player_weapon_files.cpp,
+// player_gun_pose.cpp, player_melee_steps.cpp, player_car_steps.cpp, player_sounds.cpp; the
+// declarations in player_tps_controller_fields.h.
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/camera_shake_effect_action.h"
@@ -148,7 +150,11 @@ public:
     platform::Ref<platform::GameObject> Health_Reward_Panel;
     platform::Ref<platform::GameObject> Stamina_Reward_Panel;
     platform::Ref<platform::GameObject> lose_panel;
-    std::int32_t how_much_person_can_pay = 0;
+    platform::Ref<platform::Button> retrieve_money_btn;      // the lose panel's revival for money
+    platform::Ref<platform::Text> Retrieve_money_deduction;  // its price
+    // The floating notes of money gained; each object carries a text.
+    std::vector<platform::Ref<platform::GameObject>> money_informer_text;
+    std::int32_t how_much_person_can_pay = 0;  // the pay of the character that died last
     std::int32_t getting_score = 0;
     platform::Ref<platform::Text> total_score_market;
     platform::Ref<platform::Text> total_score_gameplay;
@@ -215,13 +221,36 @@ public:
     void default_player_rot_pos();
     void character_components(bool active);
 
-    // --- health, stamina and money (player_stamina.cpp)
+    // --- health and the health offer (player_health.cpp)
+    // Every attacker's way in; returns the health left (not clamped: it may go below 0).
+    float player_health_functionality(int damage);
+    void no_health();
+    void Continue_Health_Reward();
+    void Cross_Health_Reward();
+
+    // --- revival from the lose panel (player_revival.cpp)
+    void Retrieve_With_Rewarded_video();
+    void Retrieve_with_money();
+    void test_reward();
+    void retrieve_ragdoll();
+    void Restart();
+
+    // --- stamina and the stamina offer (player_stamina.cpp)
     float player_stamina_functionality(float amount_of_energy);
     float player_stamina_getback(float amount_of_energy);
     void no_stamina();
+    void Continue_stamina_Reward();
     // The stamina panel's cross: play on with two sevenths of the maximum.
     void Cross_stamina_reward();
+
+    // --- money, the menu and rate-us (player_money.cpp)
+    // The advert callback slot; the game grants its own rewards, so it does nothing.
+    void CompleteMethod(bool completed, const std::string& advertiser);
     void show_score_or_money();
+    platform::Routine money_informer_iterator();
+    void menu();
+    void wait_menu();
+    void RateUs();
 
     // --- weapon files (player_weapon_files.cpp)
     void Save_ALL(const std::string& filename, std::int32_t gun_prize, std::int32_t total_bullets_value,
@@ -290,6 +319,9 @@ private:
     void abandon_walk_to_car();
     // The weapon entry named like the pick-up collider's object becomes the selection (gunplay).
     void pick_up_weapon(platform::Collider& pickup, bool rifle);
+    void pick_up_money(platform::Collider& money);
+    // A revival while seated first puts the player back on foot beside the car.
+    void leave_car_for_revival();
     void hit_character(platform::GameObject& struck, platform::Vec3 point);
     void hit_car(platform::Collider& struck, platform::Vec3 point);
 

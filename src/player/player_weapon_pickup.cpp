@@ -1,4 +1,5 @@
 // Walking over a weapon pick-up selects that weapon; its model appears when the draw clip says so.
+// Money pick-ups go to the money code.
 
 #include "player/player_tps_controller.h"
 
@@ -7,6 +8,8 @@ void Player_Tps_Controller::on_trigger_enter(platform::Collider& other) {
         pick_up_weapon(other, true);
     } else if (other.compare_tag("Pickable_guns")) {
         pick_up_weapon(other, false);
+    } else if (other.compare_tag("Money")) {
+        pick_up_money(other);
     }
 }
 

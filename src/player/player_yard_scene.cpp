@@ -4,7 +4,9 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/fire_at_player_test_hook.h"
 #include "player/player_spawn.h"
+#include "player/player_tps_controller.h"
 #include "player/weapon_pickups.h"
 
 namespace player {
@@ -23,6 +25,20 @@ void solid_box(platform::Scene& scene, const char* name, Vec3 position, Vec3 siz
     look.colour = colour;
 }
 
+void money_pickup(platform::Scene& scene, Vec3 position) {
+    platform::GameObject& money = scene.create_object("Money");
+    money.set_tag("Money");
+    if (const int volumes = layer_named("Volumes"); volumes >= 0) money.set_layer(volumes);
+    money.transform().set_position(position);
+    money.transform().set_local_scale(Vec3(0.5f, 0.1f, 0.3f));
+    auto& sphere = money.add_component<platform::SphereCollider>();
+    sphere.set_radius(0.7f);
+    sphere.set_is_trigger(true);
+    auto& look = money.add_component<platform::MeshRenderer>();
+    look.mesh = platform::PrimitiveMesh::box;
+    look.colour = Vec4(0.2f, 0.75f, 0.25f, 1.0f);
+}
+
 }  // namespace
 
 void build_player_yard(platform::Scene& scene) {
@@ -36,9 +52,15 @@ void build_player_yard(platform::Scene& scene) {
     platform::GameObject& sun = scene.create_object("Sun");
     sun.transform().set_euler_angles(Vec3(50.0f, 30.0f, 0.0f));
     sun.add_component<platform::Light>().kind = platform::Light::Kind::directional;
-    spawn_player(scene, k_yard_start, platform::k_identity);
+    const SpawnedPlayer spawned = spawn_player(scene, k_yard_start, platform::k_identity);
+    // The yard has no one to die, so its money pays as if someone paying this much had just died.
+    if (spawned.controller) spawned.controller->how_much_person_can_pay = k_yard_money_pay;
     // A row to the left of the start, so walking straight ahead to the target picks nothing up.
     place_weapon_pickups(scene, k_yard_start + Vec3(-3.0f, 0.0f, 0.0f), platform::k_forward);
+    // Two notes of money to the right of the path, and the scripted attacker (idle until its button).
+    money_pickup(scene, k_yard_start + Vec3(3.0f, 0.5f, 6.0f));
+    money_pickup(scene, k_yard_start + Vec3(3.0f, 0.5f, 8.0f));
+    scene.create_object("FireAtPlayer").add_component<Fire_At_Player_Test_Hook>();
 }
 
 void register_player_yard(platform::Engine& engine) {

@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/math/vector.h"
 #include "player/pause_functionality.h"
+#include "player/player_knock_down.h"
 #include "player/player_tps_controller.h"
 
 using platform::Vec3;
@@ -25,8 +26,7 @@ void ThirdPersonUserControl::start() {
 }
 
 void ThirdPersonUserControl::fixed_update() {
-    const platform::Humanoid* body = ragdoll.get();
-    if ((body && body->is_ragdolled()) || Pause_functionality::pause) return;
+    if (player::is_knocked_down(game_object()) || Pause_functionality::pause) return;
     const platform::Input& in = platform::input();
     if (!m_Jump) m_Jump = in.button_pressed_this_step("Jump");
     const float h = in.axis("Horizontal");

@@ -31,6 +31,7 @@ inline void reset_class_wide_state() {
     Player_Tps_Controller::isflying = false;
     Player_Tps_Controller::not_allowed_to_walk = false;
     Player_Tps_Controller::switch_camera_towards_car = false;
+    Player_Tps_Controller::retrieve_now = false;
     Player_Tps_Controller::run_player = false;
     Tutorial_ingame::tutorial_mode = false;
 }

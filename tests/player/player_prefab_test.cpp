@@ -98,6 +98,24 @@ TEST_F(PlayerTest, PrefabBuiltPlayerIsWiredAsTheGameExpects) {
               p.hud->transform().find("Money")->game_object().get_component<platform::Text>());
     ASSERT_NE(c.Stamina_Reward_Panel.get(), nullptr);
     EXPECT_FALSE(c.Stamina_Reward_Panel->active_self());
+    // The maxima beside the bars, written at start-up.
+    ASSERT_NE(c.total_health_text_show.get(), nullptr);
+    EXPECT_EQ(c.total_health_text_show->text, "100%");
+    ASSERT_NE(c.total_stamina_text_show.get(), nullptr);
+    EXPECT_EQ(c.total_stamina_text_show->text, "100%");
+    // The defeat screen and the offers start hidden; the money notes too.
+    for (const auto* panel : {&c.Health_Reward_Panel, &c.lose_panel}) {
+        ASSERT_NE(panel->get(), nullptr);
+        EXPECT_FALSE((*panel)->active_self());
+    }
+    EXPECT_NE(c.retrieve_money_btn.get(), nullptr);
+    EXPECT_NE(c.Retrieve_money_deduction.get(), nullptr);
+    ASSERT_EQ(c.money_informer_text.size(), 3u);
+    for (const auto& note : c.money_informer_text) {
+        ASSERT_NE(note.get(), nullptr);
+        EXPECT_FALSE(note->active_self());
+        EXPECT_NE(note->get_component<platform::Text>(), nullptr);
+    }
     ASSERT_NE(c.bullets_counter_object.get(), nullptr);
     EXPECT_FALSE(c.bullets_counter_object->active_self());
     EXPECT_NE(c.bullets_in_clip_remain.get(), nullptr);

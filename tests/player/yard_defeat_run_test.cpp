@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "platform/input/input_script.h"
+#include "platform/input_script/input_script.h"
 #include "platform/math/vector.h"
 #include "platform/ui/ui_rect.h"
 #include "player/player_knock_down.h"

@@ -4,6 +4,9 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/text.h"
+#include "platform/ui/touch_button.h"
+#include "platform/ui/ui_rect.h"
 #include "player/fire_at_player_test_hook.h"
 #include "player/player_spawn.h"
 #include "player/player_tps_controller.h"
@@ -39,6 +42,27 @@ void money_pickup(platform::Scene& scene, Vec3 position) {
     look.colour = Vec4(0.2f, 0.75f, 0.25f, 1.0f);
 }
 
+// An on-screen "Hurt me" button among the touch controls that holds the attacker's button, so the
+// yard's defeat can be tried on a touch screen and by input scripts (which know on-screen buttons).
+void hurt_me_button(platform::GameObject& touch_controls, const std::string& button_name) {
+    platform::GameObject& button =
+        touch_controls.scene().create_object("HurtMe", &touch_controls.transform());
+    auto& rect = button.add_component<platform::UiRect>();
+    rect.anchor_min = rect.anchor_max = platform::Vec2(1.0f, 1.0f);
+    rect.anchored_position = platform::Vec2(-90.0f, -150.0f);
+    rect.size_delta = platform::Vec2(110.0f, 110.0f);
+    button.add_component<platform::TouchButton>().button_name = button_name;
+    platform::GameObject& label = touch_controls.scene().create_object("Label", &button.transform());
+    auto& label_rect = label.add_component<platform::UiRect>();
+    label_rect.anchor_min = platform::Vec2(0.0f, 0.0f);
+    label_rect.anchor_max = platform::Vec2(1.0f, 1.0f);
+    label_rect.size_delta = platform::Vec2(0.0f, 0.0f);
+    auto& text = label.add_component<platform::Text>();
+    text.text = "Hurt me";
+    text.font_size = 22.0f;
+    text.alignment = platform::TextAlignment::middle_center;
+}
+
 }  // namespace
 
 void build_player_yard(platform::Scene& scene) {
@@ -60,7 +84,8 @@ void build_player_yard(platform::Scene& scene) {
     // Two notes of money to the right of the path, and the scripted attacker (idle until its button).
     money_pickup(scene, k_yard_start + Vec3(3.0f, 0.5f, 6.0f));
     money_pickup(scene, k_yard_start + Vec3(3.0f, 0.5f, 8.0f));
-    scene.create_object("FireAtPlayer").add_component<Fire_At_Player_Test_Hook>();
+    auto& attacker = scene.create_object("FireAtPlayer").add_component<Fire_At_Player_Test_Hook>();
+    if (spawned.touch_controls) hurt_me_button(*spawned.touch_controls, attacker.fire_button);
 }
 
 void register_player_yard(platform::Engine& engine) {

@@ -9,6 +9,7 @@
 #include "platform/math/noise.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/primitive_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -29,14 +30,8 @@ using platform::Vec4;
 
 GameObject& solid(Scene& scene, std::string name, Transform* parent, platform::PrimitiveMesh mesh,
                   Vec3 position, Vec3 scale, Vec4 colour, std::string texture = {}) {
-    GameObject& o = scene.create_object(std::move(name), parent);
-    o.transform().set_local_position(position);
-    o.transform().set_local_scale(scale);
-    auto& r = o.add_component<platform::MeshRenderer>();
-    r.mesh = mesh;
-    r.colour = colour;
-    r.texture = std::move(texture);
-    return o;
+    return platform::create_primitive_object(scene, std::move(name), parent, mesh, position, scale, colour,
+                                             std::move(texture));
 }
 
 GameObject& ui_object(Scene& scene, std::string name, Transform& parent, Vec2 anchor, Vec2 position,

@@ -11,6 +11,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/primitive_object.h"
 #include "platform/scene_file/component_registry.h"
 #include "platform/scene_file/scene_file.h"
 #include "platform/ui/canvas.h"
@@ -36,13 +37,9 @@ int car_layer(platform::LayerTable& layers) {
 }
 
 GameObject& solid_box(Scene& scene, std::string name, Vec3 position, Vec3 size, Vec4 colour) {
-    GameObject& box = scene.create_object(std::move(name));
-    box.transform().set_position(position);
-    box.transform().set_local_scale(size);
+    GameObject& box = platform::create_primitive_object(scene, std::move(name), nullptr,
+                                                        platform::PrimitiveMesh::box, position, size, colour);
     box.add_component<platform::BoxCollider>();
-    auto& look = box.add_component<platform::MeshRenderer>();
-    look.mesh = platform::PrimitiveMesh::box;
-    look.colour = colour;
     return box;
 }
 

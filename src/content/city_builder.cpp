@@ -12,6 +12,7 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/primitive_object.h"
 #include "scene_utils/lightflicker.h"
 #include "traffic/path_builder.h"
 
@@ -45,13 +46,8 @@ public:
     // A drawn primitive filling `size` at `centre` (world; parents sit at the origin).
     GameObject& drawn(std::string name, platform::Transform* parent, platform::PrimitiveMesh mesh,
                       Vec3 centre, Vec3 scale, Vec4 colour, std::string texture = {}) {
-        GameObject& o = object(std::move(name), parent);
-        o.transform().set_position(centre);
-        o.transform().set_local_scale(scale);
-        auto& r = o.add_component<platform::MeshRenderer>();
-        r.mesh = mesh;
-        r.colour = colour;
-        r.texture = std::move(texture);
+        GameObject& o = platform::create_primitive_object(scene_, std::move(name), parent, mesh, centre,
+                                                          scale, colour, std::move(texture));
         ++stats_.renderers;
         return o;
     }

@@ -8,6 +8,7 @@
 #include "platform/humanoid/humanoid.h"
 #include "platform/math/rotation.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/primitive_object.h"
 #include "player/player_spawn.h"
 #include "player/player_tps_controller.h"
 #include "player/weapon_aim_alignment.h"
@@ -21,13 +22,8 @@ using platform::Vec4;
 
 GameObject& box_part(platform::Scene& scene, const char* name, GameObject& parent, Vec3 at, Vec3 size,
                      Vec4 colour) {
-    GameObject& part = scene.create_object(name, &parent.transform());
-    part.transform().set_local_position(at);
-    part.transform().set_local_scale(size);
-    auto& look = part.add_component<platform::MeshRenderer>();
-    look.mesh = platform::PrimitiveMesh::box;
-    look.colour = colour;
-    return part;
+    return platform::create_primitive_object(scene, name, &parent.transform(), platform::PrimitiveMesh::box,
+                                             at, size, colour);
 }
 
 // A model in the right hand, hidden until drawn, its barrel along the hand's -Y (down the arm, so

@@ -4,6 +4,7 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/primitive_object.h"
 #include "platform/ui/text.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/ui_rect.h"
@@ -19,13 +20,9 @@ using platform::Vec3;
 using platform::Vec4;
 
 void solid_box(platform::Scene& scene, const char* name, Vec3 position, Vec3 size, Vec4 colour) {
-    platform::GameObject& box = scene.create_object(name);
-    box.transform().set_position(position);
-    box.transform().set_local_scale(size);
+    platform::GameObject& box = platform::create_primitive_object(
+        scene, name, nullptr, platform::PrimitiveMesh::box, position, size, colour);
     box.add_component<platform::BoxCollider>();
-    auto& look = box.add_component<platform::MeshRenderer>();
-    look.mesh = platform::PrimitiveMesh::box;
-    look.colour = colour;
 }
 
 void money_pickup(platform::Scene& scene, Vec3 position) {

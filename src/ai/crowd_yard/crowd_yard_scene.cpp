@@ -17,6 +17,7 @@
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/primitive_object.h"
 #include "platform/scene_file/scene_file.h"
 #include "player/player_spawn.h"
 #include "traffic/ai_manager.h"
@@ -36,15 +37,11 @@ constexpr const char* k_kinds[] = {"pedestrian", "police_man", "army_man", "gang
 
 void solid_box(platform::Scene& scene, const char* name, Vec3 centre, Vec3 size, Vec4 colour, int layer,
                const char* tag = nullptr) {
-    platform::GameObject& box = scene.create_object(name);
+    platform::GameObject& box = platform::create_primitive_object(
+        scene, name, nullptr, platform::PrimitiveMesh::box, centre, size, colour);
     box.set_layer(layer);
     if (tag) box.set_tag(tag);
-    box.transform().set_position(centre);
-    box.transform().set_local_scale(size);
     box.add_component<platform::BoxCollider>();
-    auto& look = box.add_component<platform::MeshRenderer>();
-    look.mesh = platform::PrimitiveMesh::box;
-    look.colour = colour;
 }
 
 // A square frame between half sizes `inner` and `outer` as four rectangles (min, max corners in x/z).

@@ -34,7 +34,7 @@ float ring_distance(platform::Vec3 p, float r) {
 int main() {
     platform::set_data_folder(std::filesystem::temp_directory_path() / "borough_ai_soak");
     bench_support::HeadlessGame game;
-    ai::register_crowd_yard(game.engine);
+    game.engine.register_scene(ai::k_crowd_yard, ai::build_crowd_yard_scene);
     platform::random_reseed(20);
     game.restart(ai::k_crowd_yard, "");
     const ai::CrowdYardOptions options;

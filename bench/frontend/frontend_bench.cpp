@@ -95,7 +95,7 @@ void run_frames(benchmark::State& state, const char* scene_name) {
     platform::PhysicsWorld physics(engine);
     platform::NavigationWorld navigation(engine);
     platform::UiSystem ui(engine);
-    app::register_ui_demo_scene(engine);
+    engine.register_scene(app::k_ui_demo_scene, app::build_ui_demo_scene);
     engine.register_scene("city_block", build_city);
     content::register_scenes(engine);
     if (!engine.load_scene_now(scene_name)) {

@@ -29,7 +29,7 @@ constexpr int k_measured_frames = 3600;
 
 struct Yard : bench_support::HeadlessGame {
     Yard() {
-        player::register_player_yard(engine);
+        engine.register_scene(player::k_player_yard, player::build_player_yard);
         restart(player::k_player_yard, "0 touch look 0 0\n");  // the action stick held: fire
     }
 };

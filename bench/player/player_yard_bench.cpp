@@ -25,7 +25,7 @@ constexpr int k_run_frames = 360;
 constexpr int k_warm_frames = 30;
 
 struct Yard : bench_support::HeadlessGame {
-    Yard() { player::register_player_yard(engine); }
+    Yard() { engine.register_scene(player::k_player_yard, player::build_player_yard); }
     void restart() { HeadlessGame::restart(player::k_player_yard, k_walk_then_run); }
 };
 

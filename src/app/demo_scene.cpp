@@ -35,13 +35,11 @@ public:
 
 }  // namespace
 
-void register_demo_scene(platform::Engine& engine) {
-    engine.register_scene("core_demo", [](platform::Scene& scene) {
-        platform::GameObject& spinner = scene.create_object("spinner");
-        platform::GameObject& lamp = scene.create_object("lamp", &spinner.transform());
-        lamp.transform().set_local_position(platform::Vec3(0.0f, 2.0f, 0.0f));
-        spinner.add_component<DemoSpinner>().lamp = &lamp;
-    });
+void build_demo_scene(platform::Scene& scene) {
+    platform::GameObject& spinner = scene.create_object("spinner");
+    platform::GameObject& lamp = scene.create_object("lamp", &spinner.transform());
+    lamp.transform().set_local_position(platform::Vec3(0.0f, 2.0f, 0.0f));
+    spinner.add_component<DemoSpinner>().lamp = &lamp;
 }
 
 }  // namespace app

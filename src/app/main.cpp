@@ -7,18 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "ai/crowd_yard/crowd_yard_scene.h"
+#include "app/built_in_scenes.h"
 #include "app/command_line.h"
 #include "app/data_snapshot.h"
-#include "app/demo_scene.h"
 #include "app/headless_run.h"
 #include "app/run_driver.h"
 #include "app/run_seed.h"
 #include "app/scene_start.h"
 #include "app/state_dump.h"
-#include "app/ui_demo_scene.h"
 #include "app/window_run.h"
-#include "arcade_car/arcade_scene.h"
 #include "content/city_scenes.h"
 #include "frontend/control_settings.h"
 #include "frontend/input_recording.h"
@@ -130,16 +127,7 @@ int main(int argc, char** argv) {
     engine.add_system(services);
     platform::UiSystem ui(engine);
     app::register_animator_assets();
-    app::register_demo_scene(engine);
-    app::register_ui_demo_scene(engine);
-    arcade_car::register_arcade_scene(engine);
-    // The city scenes put the player, its camera rig and the touch controls at their start point.
-    content::register_scenes(engine, [](platform::Scene& scene, const content::StartPoint& start) {
-        player::spawn_player(scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));
-        player::place_weapon_pickups(scene, start.position, start.forward());
-    });
-    player::register_player_yard(engine);
-    ai::register_crowd_yard(engine);
+    app::register_built_in_scenes(engine);
     const app::SceneFiles scene_files = app::register_scene_files(engine);
 
     const bool scene_given = line->scene_given || recorded;

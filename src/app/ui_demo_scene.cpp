@@ -171,11 +171,9 @@ void build_ui(Scene& scene) {
 
 }  // namespace
 
-void register_ui_demo_scene(platform::Engine& engine) {
-    engine.register_scene("ui_demo", [](Scene& scene) {
-        build_world(scene);
-        build_ui(scene);
-    });
+void build_ui_demo_scene(Scene& scene) {
+    build_world(scene);
+    build_ui(scene);
 }
 
 }  // namespace app

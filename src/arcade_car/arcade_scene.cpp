@@ -4,6 +4,7 @@
 
 #include "arcade_car/car_cam.h"
 #include "arcade_car/car_controller.h"
+#include "platform/core/engine.h"
 #include "platform/core/camera.h"
 #include "platform/log/log.h"
 #include "platform/math/rotation.h"
@@ -164,13 +165,11 @@ void build_touch_controls(Scene& scene) {
 
 }  // namespace
 
-void register_arcade_scene(platform::Engine& engine) {
-    engine.register_scene(k_arcade_scene_name, [&engine](Scene& scene) {
-        build_track(scene);
-        GameObject& car = build_car(scene, car_layer(engine.layers()));
-        build_camera(scene, car.transform());
-        build_touch_controls(scene);
-    });
+void build_arcade_scene(Scene& scene) {
+    build_track(scene);
+    GameObject& car = build_car(scene, car_layer(scene.engine().layers()));
+    build_camera(scene, car.transform());
+    build_touch_controls(scene);
 }
 
 }  // namespace arcade_car

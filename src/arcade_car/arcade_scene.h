@@ -4,7 +4,7 @@
 // on-screen stick writing those axes ("TouchControls/Move/MoveStick", laid out as in the city). The
 // engine needs a physics world for the car to move and the UI system for the stick to be touched.
 
-#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 
 namespace arcade_car {
 
@@ -14,6 +14,6 @@ inline constexpr float k_arena_half_size = 190.0f;
 // The prefab (assets/prefabs/) of the move stick, shared with the city's touch controls.
 inline constexpr const char* k_move_stick_prefab = "move_stick";
 
-void register_arcade_scene(platform::Engine& engine);
+void build_arcade_scene(platform::Scene& scene);
 
 }  // namespace arcade_car

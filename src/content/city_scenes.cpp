@@ -65,13 +65,15 @@ bool build_city_scene(platform::Scene& scene, std::string_view city_name, const 
     return true;
 }
 
+void build_menu_scene(platform::Scene& scene) {
+    apply_project_settings(scene.engine());
+    add_camera(scene, Vec3(0, 1, -10), Vec3(0, 1, 0), 1000.0f);
+    add_sun(scene);
+    build_menu_placeholder(scene);
+}
+
 void register_menu_scene(platform::Engine& engine) {
-    engine.register_scene("Menu", [](platform::Scene& scene) {
-        apply_project_settings(scene.engine());
-        add_camera(scene, Vec3(0, 1, -10), Vec3(0, 1, 0), 1000.0f);
-        add_sun(scene);
-        build_menu_placeholder(scene);
-    });
+    engine.register_scene("Menu", build_menu_scene);
 }
 
 void register_city_scenes(platform::Engine& engine, CityPopulate populate) {

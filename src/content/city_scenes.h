@@ -21,6 +21,9 @@ using CityPopulate = std::function<void(platform::Scene& scene, const StartPoint
 
 inline constexpr const char* k_city_scene_names[] = {"first", "secnd"};
 
+void build_menu_scene(platform::Scene& scene);
+// The game registers every scene from the app's one list (app/built_in_scenes.cpp); these register the
+// content scenes alone, for tests and benchmarks.
 void register_menu_scene(platform::Engine& engine);
 void register_city_scenes(platform::Engine& engine, CityPopulate populate = {});
 // Both of the above; also names the project's layers at once, so code run before the first scene load

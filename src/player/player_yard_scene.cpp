@@ -85,8 +85,4 @@ void build_player_yard(platform::Scene& scene) {
     if (spawned.touch_controls) hurt_me_button(*spawned.touch_controls, attacker.fire_button);
 }
 
-void register_player_yard(platform::Engine& engine) {
-    engine.register_scene(k_player_yard, build_player_yard);
-}
-
 }  // namespace player

@@ -18,6 +18,5 @@ inline constexpr platform::Vec3 k_yard_target{0.0f, 1.5f, 25.0f};
 inline constexpr int k_yard_money_pay = 150;
 
 void build_player_yard(platform::Scene& scene);
-void register_player_yard(platform::Engine& engine);
 
 }  // namespace player

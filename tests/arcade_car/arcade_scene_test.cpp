@@ -26,7 +26,7 @@ using platform::Vec3;
 TEST(ArcadeScene, full_throttle_then_full_right_moves_the_car_forward_and_turns_it_right) {
     test_support::TestWorld world;
     platform::PhysicsWorld physics{world.engine()};
-    arcade_car::register_arcade_scene(world.engine());
+    world.engine().register_scene(arcade_car::k_arcade_scene_name, arcade_car::build_arcade_scene);
     ASSERT_TRUE(world.engine().load_scene_now("arcade"));
     platform::GameObject* car = world.scene().find("Car");
     ASSERT_NE(car, nullptr);
@@ -60,7 +60,7 @@ TEST(ArcadeScene, the_touch_stick_drives_the_car) {
     test_support::TestWorld world;
     platform::PhysicsWorld physics{world.engine()};
     platform::UiSystem ui{world.engine()};
-    arcade_car::register_arcade_scene(world.engine());
+    world.engine().register_scene(arcade_car::k_arcade_scene_name, arcade_car::build_arcade_scene);
     ASSERT_TRUE(world.engine().load_scene_now("arcade"));
     EXPECT_TRUE(world.log().lines().empty()) << world.log().lines().front();
     platform::GameObject* car = world.scene().find("Car");
@@ -105,7 +105,7 @@ TEST(ArcadeScene, a_missing_stick_prefab_is_logged_and_the_track_still_drives) {
     setenv("BOROUGH_ASSET_DIR", empty_assets.path().c_str(), 1);
     test_support::TestWorld world;
     platform::PhysicsWorld physics{world.engine()};
-    arcade_car::register_arcade_scene(world.engine());
+    world.engine().register_scene(arcade_car::k_arcade_scene_name, arcade_car::build_arcade_scene);
     const bool loaded = world.engine().load_scene_now("arcade");
     if (before) {
         setenv("BOROUGH_ASSET_DIR", kept.c_str(), 1);
@@ -133,7 +133,7 @@ TEST(ArcadeScene, a_missing_stick_prefab_is_logged_and_the_track_still_drives) {
 TEST(ArcadeScene, five_minutes_at_full_throttle_keep_the_car_on_the_floor_inside_the_barrier) {
     test_support::TestWorld world;
     platform::PhysicsWorld physics{world.engine()};
-    arcade_car::register_arcade_scene(world.engine());
+    world.engine().register_scene(arcade_car::k_arcade_scene_name, arcade_car::build_arcade_scene);
     ASSERT_TRUE(world.engine().load_scene_now("arcade"));
     platform::GameObject* car = world.scene().find("Car");
     world.run_for(0.5f);

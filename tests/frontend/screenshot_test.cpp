@@ -100,7 +100,7 @@ class DemoFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        app::register_ui_demo_scene(world.engine());
+        world.engine().register_scene(app::k_ui_demo_scene, app::build_ui_demo_scene);
         ASSERT_TRUE(world.engine().load_scene_now("ui_demo"));
         frontend::WindowOptions options;
         options.offscreen = true;

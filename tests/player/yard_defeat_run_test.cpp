@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(YardDefeatRun, FromPickUpsToDefeatAndAPaidRevivalAtTheStart) {
-    player::register_player_yard(world_.engine());
+    world_.engine().register_scene(player::k_player_yard, player::build_player_yard);
     ASSERT_TRUE(world_.engine().load_scene_now(player::k_player_yard));
     platform::InputScriptLoad load = platform::parse_input_script(k_script, "yard_defeat.txt");
     ASSERT_TRUE(load) << load.error;

@@ -19,7 +19,7 @@ constexpr const char* k_script = R"(# hold forward for 3 s, then run for 3 s
 )";
 
 TEST_F(PlayerTest, ScriptedWalkThenRunGoesAlongTheCameraAndSpendsStaminaPerFrame) {
-    player::register_player_yard(world_.engine());
+    world_.engine().register_scene(player::k_player_yard, player::build_player_yard);
     ASSERT_TRUE(world_.engine().load_scene_now(player::k_player_yard));
     platform::InputScriptLoad load = platform::parse_input_script(k_script, "walk_then_run.txt");
     ASSERT_TRUE(load) << load.error;
@@ -69,7 +69,7 @@ TEST(YardDeterminismTest, SameScriptSameRun) {
         world.animation();
         platform::HumanoidPoseSystem poses(world.engine());
         platform::UiSystem ui(world.engine());
-        player::register_player_yard(world.engine());
+        world.engine().register_scene(player::k_player_yard, player::build_player_yard);
         world.engine().load_scene_now(player::k_player_yard);
         platform::InputScript script = *platform::parse_input_script(
                                             "0 touch move 0.4 1\n20 touch look 0.6 0.2\n50 lift look\n60 "

@@ -171,23 +171,27 @@ void build_crowd_yard(platform::Scene& scene, const CrowdYardOptions& options) {
     scene.end_build();
 }
 
-void register_crowd_yard(platform::Engine& engine) {
-    // What the population manager does at start: its scan radius becomes the despawn distance, and
-    // spawning starts forwards.
-    const auto fresh_population = [] {
-        EnemySubscribe::radius_to_destroy_human = 80;
-        traffic::AI_Manager::count = 0;
-    };
-    engine.register_scene(k_crowd_yard, [fresh_population](platform::Scene& scene) {
-        fresh_population();
-        build_crowd_yard(scene, CrowdYardOptions{});
-    });
-    engine.register_scene(k_crowd_yard_alarm, [fresh_population](platform::Scene& scene) {
-        fresh_population();
-        CrowdYardOptions options;
-        options.alarm_after_seconds = 2.0f;
-        build_crowd_yard(scene, options);
-    });
+namespace {
+
+// What the population manager does at start: its scan radius becomes the despawn distance, and
+// spawning starts forwards.
+void fresh_population() {
+    EnemySubscribe::radius_to_destroy_human = 80;
+    traffic::AI_Manager::count = 0;
+}
+
+}  // namespace
+
+void build_crowd_yard_scene(platform::Scene& scene) {
+    fresh_population();
+    build_crowd_yard(scene, CrowdYardOptions{});
+}
+
+void build_crowd_yard_alarm_scene(platform::Scene& scene) {
+    fresh_population();
+    CrowdYardOptions options;
+    options.alarm_after_seconds = 2.0f;
+    build_crowd_yard(scene, options);
 }
 
 }  // namespace ai

@@ -31,8 +31,10 @@ inline constexpr float k_sidewalk_height = 0.15f;  // m, top of the sidewalk sla
 inline constexpr float k_sidewalk_half_width = 2.0f;
 
 void build_crowd_yard(platform::Scene& scene, const CrowdYardOptions& options);
-// Registers "crowd_yard" with the default options, and "crowd_yard_alarm".
-void register_crowd_yard(platform::Engine& engine);
+// "crowd_yard" with the default options, and "crowd_yard_alarm"; each starts the population's statics
+// as a population manager would.
+void build_crowd_yard_scene(platform::Scene& scene);
+void build_crowd_yard_alarm_scene(platform::Scene& scene);
 
 // The ring's node positions round the first block, in ring order (what the ring path holds); block b
 // is the same shifted by b x crowd_yard_block_pitch along +x.

@@ -1,0 +1,48 @@
+#include "app/built_in_scenes.h"
+
+#include "ai/crowd_yard/crowd_yard_scene.h"
+#include "app/demo_scene.h"
+#include "app/ui_demo_scene.h"
+#include "arcade_car/arcade_scene.h"
+#include "content/city_scenes.h"
+#include "content/project_settings.h"
+#include "platform/math/rotation.h"
+#include "player/player_spawn.h"
+#include "player/player_yard_scene.h"
+#include "player/weapon_pickups.h"
+
+namespace app {
+namespace {
+
+// The city scenes put the player, its camera rig, the touch controls and the start street's weapons
+// at their start point.
+void populate_city(platform::Scene& scene, const content::StartPoint& start) {
+    player::spawn_player(scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));
+    player::place_weapon_pickups(scene, start.position, start.forward());
+}
+
+struct BuiltInScene {
+    const char* name;
+    platform::SceneBuilder build;
+};
+
+}  // namespace
+
+void register_built_in_scenes(platform::Engine& engine) {
+    content::apply_project_settings(engine);
+    const BuiltInScene scenes[] = {
+        {"Menu", content::build_menu_scene},
+        {"first", [](platform::Scene& s) { content::build_city_scene(s, "first", populate_city); }},
+        {"secnd", [](platform::Scene& s) { content::build_city_scene(s, "secnd", populate_city); }},
+        {arcade_car::k_arcade_scene_name, arcade_car::build_arcade_scene},
+        {player::k_player_yard, player::build_player_yard},
+        {ai::k_crowd_yard, ai::build_crowd_yard_scene},
+        {ai::k_crowd_yard_alarm, ai::build_crowd_yard_alarm_scene},
+        {k_core_demo_scene, build_demo_scene},
+        {k_ui_demo_scene, build_ui_demo_scene},
+    };
+    for (const BuiltInScene& scene : scenes)
+        engine.register_scene(scene.name, scene.build);
+}
+
+}  // namespace app

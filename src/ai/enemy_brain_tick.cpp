@@ -46,9 +46,8 @@ float EnemySubscribe::camera_distance(const platform::Camera* camera) {
 }
 
 void EnemySubscribe::set_capsule_radius(float radius) {
-    // Written every fight tick; the collider's shape is rebuilt on each write, so only a change counts.
-    platform::CapsuleCollider* capsule = m_Capsule.get();
-    if (capsule && capsule->radius() != radius) capsule->set_radius(radius);
+    // Written every fight tick: the collider keeps its shape when the value is unchanged.
+    if (platform::CapsuleCollider* capsule = m_Capsule.get()) capsule->set_radius(radius);
 }
 
 void EnemySubscribe::late_update() {

@@ -124,10 +124,11 @@ void EnemySubscribe::ScaleCapsuleForCrouching(bool crouch) {
         m_Crouching = true;
         return;
     }
-    // Standing up again every step: only a change touches the collider, whose shape is rebuilt on
-    // every write.
-    if (capsule && capsule->height() != m_CapsuleHeight) capsule->set_height(m_CapsuleHeight);
-    if (capsule && capsule->center() != m_CapsuleCenter) capsule->set_center(m_CapsuleCenter);
+    // Standing up again every step; the collider ignores writes of the value it holds.
+    if (capsule) {
+        capsule->set_height(m_CapsuleHeight);
+        capsule->set_center(m_CapsuleCenter);
+    }
     m_Crouching = false;
 }
 

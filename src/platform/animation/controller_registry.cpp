@@ -3,6 +3,9 @@
 #include <map>
 #include <string>
 
+#include "platform/animation/animator_controller_loader.h"
+#include "platform/log/log.h"
+
 namespace platform {
 namespace {
 
@@ -27,6 +30,18 @@ std::shared_ptr<const AnimatorController> find_animator_controller(std::string_v
 void unregister_animator_controller(std::string_view name) {
     const auto it = controllers().find(name);
     if (it != controllers().end()) controllers().erase(it);
+}
+
+std::shared_ptr<const AnimatorController> find_or_load_animator_controller(std::string_view name,
+                                                                           const std::string& file) {
+    if (auto known = find_animator_controller(name)) return known;
+    AnimatorControllerLoad load = load_animator_controller(file);
+    if (!load) {
+        log(load.error);
+        return nullptr;
+    }
+    register_animator_controller(load.controller);
+    return load.controller;
 }
 
 }  // namespace platform

@@ -12,5 +12,9 @@ namespace platform {
 void register_animator_controller(std::shared_ptr<const AnimatorController> controller);
 std::shared_ptr<const AnimatorController> find_animator_controller(std::string_view name);
 void unregister_animator_controller(std::string_view name);
+// The controller registered under `name`, else the one loaded from `file` and registered; null (with
+// the loader's one log line naming the file and the problem) when the file cannot be loaded.
+std::shared_ptr<const AnimatorController> find_or_load_animator_controller(std::string_view name,
+                                                                           const std::string& file);
 
 }  // namespace platform

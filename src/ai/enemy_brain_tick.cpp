@@ -13,7 +13,7 @@
 #include "platform/math/vector.h"
 #include "platform/physics/physics_queries.h"
 #include "player/pause_functionality.h"
-#include "player/player_tps_controller.h"
+#include "player/player_class_wide_state.h"
 
 namespace ai {
 
@@ -97,7 +97,7 @@ void EnemySubscribe::tick_wander() {
 bool EnemySubscribe::tick_fight() {
     const platform::Camera* camera = cam.get();
     if ((camera && camera_distance(camera) > static_cast<float>(radius_to_destroy_human + 20)) ||
-        Player_Tps_Controller::retrieve_now) {
+        PlayerClassWideState::retrieve_now) {
         switch_off();
         return false;
     }

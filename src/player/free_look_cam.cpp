@@ -7,7 +7,7 @@
 #include "platform/math/scalar.h"
 #include "platform/math/vector.h"
 #include "platform/physics/physics_queries.h"
-#include "player/player_tps_controller.h"
+#include "player/player_class_wide_state.h"
 
 using platform::Vec3;
 
@@ -37,7 +37,7 @@ void FreeLookCam::on_disable() {
 }
 
 void FreeLookCam::update() {
-    if (Player_Tps_Controller::switch_camera_towards_car) {
+    if (PlayerClassWideState::switch_camera_towards_car) {
         Car_Follow_Method();
     } else {
         HandleRotationMovement();

@@ -8,6 +8,11 @@
 
 using platform::Vec3;
 
+platform::Transform* player_crosshair() {
+    Player_Tps_Controller* player = Player_Tps_Controller::tps_controller.get();
+    return player ? player->crosshair.get() : nullptr;
+}
+
 void Player_Tps_Controller::camera_zoom() {
     platform::Camera* camera = main_cam.get();
     if (camera && camera->field_of_view >= 20.0f)

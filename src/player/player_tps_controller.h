@@ -1,7 +1,7 @@
 #pragma once
-// The player's hub: the class-wide flags every subsystem reads, the selected weapon, the health and
-// stamina, the effect pools, and the per-frame loop (after all per-frame updates) that turns the two
-// touch sticks into aiming, melee, running and camera zoom.
+// The player's hub: the class-wide state every subsystem reads (its own header), the selected weapon, the
+// health and stamina, the effect pools, and the per-frame loop (after all per-frame updates) that turns the
+// two touch sticks into aiming, melee, running and camera zoom.
 //
 // Files: player_tps_controller.cpp (creation, start-up, the loop), player_camera_operations.cpp,
 // player_stamina.cpp, player_health.cpp, player_revival.cpp, player_money.cpp, player_weapon_files.cpp,
@@ -38,22 +38,14 @@
 #include "player/free_look_cam.h"
 #include "player/guns.h"
 #include "player/melee_combos_selection.h"
+#include "player/player_class_wide_state.h"
 #include "player/third_person_character.h"
 #include "save/save_records.h"
 
-class Player_Tps_Controller : public platform::Behaviour {
+// The class-wide flags and references come from PlayerClassWideState.
+class Player_Tps_Controller : public platform::Behaviour, public PlayerClassWideState {
     BOROUGH_COMPONENT(Player_Tps_Controller)
 public:
-    // --- class-wide: read and written across subsystems
-    static inline platform::Ref<Player_Tps_Controller> tps_controller;  // first instance wins
-    static inline bool shoot_pressed = false;                           // action stick held with a gun
-    static inline bool isflying = false;                                // jet pack on
-    static inline bool not_allowed_to_walk = false;  // committed to the car entry or exit animation
-    static inline bool switch_camera_towards_car = false;
-    static inline bool retrieve_now = false;  // a revival is under way
-    static inline bool run_player = false;    // running this frame
-    static inline platform::Ref<platform::Transform> nearest_enemy_target_melee;
-
     // --- camera and aim
     platform::Ref<platform::Camera> main_cam;  // its field of view is zoomed
     platform::Ref<platform::Camera> cam;       // origin of the shot ray

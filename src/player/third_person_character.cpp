@@ -11,7 +11,7 @@
 #include "platform/math/vector.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/physics/physics_world.h"
-#include "player/player_tps_controller.h"
+#include "player/player_class_wide_state.h"
 
 using platform::Vec3;
 
@@ -20,11 +20,6 @@ namespace {
 Vec3 gravity() {
     const platform::PhysicsWorld* world = platform::physics_world();
     return world ? world->settings().gravity : Vec3(0.0f, -9.81f, 0.0f);
-}
-
-platform::Transform* crosshair() {
-    Player_Tps_Controller* player = Player_Tps_Controller::tps_controller.get();
-    return player ? player->crosshair.get() : nullptr;
 }
 
 }  // namespace
@@ -55,7 +50,7 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     // A straight run (length 2) and every walk pass; a run with sideways input drops to a walk's length.
     if (platform::length(move) > 2.0f) move = platform::normalized(move);
     move = transform().inverse_transform_direction(move);
-    if (Player_Tps_Controller::isflying) {
+    if (PlayerClassWideState::isflying) {
         m_ForwardAmount = move.z;
     } else {
         CheckGroundStatus();
@@ -92,12 +87,12 @@ void ThirdPersonCharacter::CheckGroundStatus() {
 
 void ThirdPersonCharacter::ApplyExtraTurnRotation() {
     const float turn_speed = platform::lerp(m_StationaryTurnSpeed, m_MovingTurnSpeed, m_ForwardAmount);
-    if (!Player_Tps_Controller::shoot_pressed || m_ForwardAmount == 0.0f) {
+    if (!PlayerClassWideState::shoot_pressed || m_ForwardAmount == 0.0f) {
         transform().rotate(Vec3(0.0f, m_TurnAmount * turn_speed * platform::delta_time(), 0.0f));
         return;
     }
     // Aiming on the move: the body takes the crosshair's heading and strafes.
-    if (platform::Transform* aim = crosshair()) {
+    if (platform::Transform* aim = player_crosshair()) {
         const Vec3 e = aim->euler_angles();
         transform().set_rotation(platform::quat_from_euler(0.0f, e.y, e.z));
     }
@@ -163,16 +158,16 @@ void ThirdPersonCharacter::UpdateAnimator(Vec3 move) {
     if (!animator) return;
     const float dt = platform::delta_time();
     platform::Transform& body = transform();
-    platform::Transform* aim = crosshair();
+    platform::Transform* aim = player_crosshair();
     const Vec3 aim_point = aim ? aim->position() : body.position();
 
-    if (Player_Tps_Controller::shoot_pressed) {
+    if (PlayerClassWideState::shoot_pressed) {
         animator->set_float("Forward", m_ForwardAmount);
         animator->set_float("Turn", m_TurnAmount);
-        if (Player_Tps_Controller::isflying)
+        if (PlayerClassWideState::isflying)
             body.set_position(
                 platform::move_towards(body.position(), aim_point, m_ForwardAmount * 8.0f * dt));
-    } else if (Player_Tps_Controller::isflying) {
+    } else if (PlayerClassWideState::isflying) {
         m_IsGrounded = true;
         if (m_Rigidbody) m_Rigidbody->set_velocity(platform::k_zero);
         if (platform::input().button("Run")) {

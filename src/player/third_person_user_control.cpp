@@ -6,8 +6,8 @@
 #include "platform/log/log.h"
 #include "platform/math/vector.h"
 #include "player/pause_functionality.h"
+#include "player/player_class_wide_state.h"
 #include "player/player_knock_down.h"
-#include "player/player_tps_controller.h"
 
 using platform::Vec3;
 
@@ -39,8 +39,8 @@ void ThirdPersonUserControl::fixed_update() {
         const Vec3 right = cam->right();
         // Running always goes ahead along the camera at full input: the vertical axis is ignored and
         // the move doubled.
-        m_Move = Player_Tps_Controller::run_player ? (m_CamForward + h * right) * 2.0f
-                                                   : v * m_CamForward + h * right;
+        m_Move = PlayerClassWideState::run_player ? (m_CamForward + h * right) * 2.0f
+                                                  : v * m_CamForward + h * right;
     } else {
         m_Move = v * platform::k_forward + h * platform::k_right;
     }

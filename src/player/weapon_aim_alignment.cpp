@@ -2,7 +2,7 @@
 
 #include "platform/math/rotation.h"
 #include "platform/math/vector.h"
-#include "player/player_tps_controller.h"
+#include "player/player_class_wide_state.h"
 
 void WeaponAimAlignment::start() {
     rest_local_rotation_ = transform().local_rotation();
@@ -10,7 +10,7 @@ void WeaponAimAlignment::start() {
 
 void WeaponAimAlignment::late_update() {
     const platform::Transform* target = aim.get();
-    if (!Player_Tps_Controller::shoot_pressed || !target) {
+    if (!PlayerClassWideState::shoot_pressed || !target) {
         transform().set_local_rotation(rest_local_rotation_);
         return;
     }

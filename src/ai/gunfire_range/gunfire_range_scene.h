@@ -2,7 +2,8 @@
 // "gunfire_range": an open yard for trying and measuring AI gunfire. The player stands at the
 // origin facing +z; armed characters (the shipped prefabs) stand `distance` metres away and, a
 // moment after start, set on the player: they shoot while in range with a line of fire, reload,
-// and close in to fight by hand once their ammunition is gone. A low wall to the west gives cover.
+// and close in to fight by hand once their ammunition is gone. A chest-high wall ahead on the
+// player's left gives cover.
 
 #include "platform/core/scene.h"
 
@@ -15,6 +16,8 @@ struct GunfireRangeOptions {
     int army_men = 0;           // riflemen on the same arc, after the officers
     float distance = 15.0f;     // m from the player
     float set_on_after = 0.5f;  // s of game time before they set on the player
+    // More than the city's 100, so a whole cycle (shooting, reloads, the closing in) can be watched.
+    float player_health = 250.0f;
 };
 
 void build_gunfire_range(platform::Scene& scene, const GunfireRangeOptions& options);

@@ -3,6 +3,7 @@
 #include "ai/enemy_subscribe.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/world.h"
 #include "platform/humanoid/humanoid.h"
 #include "player/timed_removal.h"
 
@@ -19,7 +20,7 @@ void AI_towards_target::awake() {
     for (const platform::Transform* t = &transform(); t; t = t->parent()) {
         if (t->game_object().get_component<TimedRemoval>()) return;
     }
-    game_object().add_component<TimedRemoval>().seconds = k_shot_copy_lifetime;
+    platform::destroy(game_object(), k_shot_copy_lifetime);
 }
 
 void AI_towards_target::on_enable() {

@@ -8,6 +8,7 @@
 
 #include "ai/ai_fixture.h"
 #include "ai/ai_towards_target.h"
+#include "ai/hit_reaction_end_behavior.h"
 #include "ai/muzzle_impact_all_guns_ai.h"
 #include "content/project_settings.h"
 #include "platform/audio/audio_backend.h"
@@ -188,6 +189,24 @@ TEST_F(GunfireTest, OneShotDoesWhatItsRayMeetsFirstCalls) {
         }
         world.step();
     }
+}
+
+TEST_F(GunfireTest, AGunshotPlaysThePlayersReactionOnceAndLetsGoOfTheBool) {
+    ai::register_hit_reaction_end_behavior();
+    platform::AnimatorControllerLoad load =
+        platform::load_animator_controller(platform::asset_path("animators/player.json").string());
+    ASSERT_TRUE(load) << load.error;
+    // Rebound so the state behaviours registered above are attached.
+    player_animator->set_controller(load.controller);
+    world.step();
+    ai::EnemySubscribe& b = shooter();
+    b.selected_local_bullets = 5;
+    b.Shoot_Event();
+    world.step(2);
+    EXPECT_TRUE(player_animator->current_state(0).is_name("Hit_Front_Weak"));
+    world.run_for(0.8f);
+    EXPECT_TRUE(player_animator->current_state(0).is_name("Grounded"));
+    EXPECT_FALSE(player_animator->get_bool("player_hit_impact"));
 }
 
 TEST_F(GunfireTest, TheSpreadIsSidewaysAndWithinItsBound) {

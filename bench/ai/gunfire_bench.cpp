@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "ai/ai_towards_target.h"
@@ -36,7 +38,7 @@ struct Range : bench_support::HeadlessGame {
             ai::GunfireRangeOptions options;
             options.officers = 4;
             options.army_men = 2;
-            options.player_health = 1.0e9f;
+            options.player_health = 1.0e6f;  // small enough that a 2-point hit still shows in a float
             ai::build_gunfire_range(scene, options);
         });
         HeadlessGame::restart(k_scene, "");
@@ -118,6 +120,64 @@ void sustained_ai_fire_frame(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(std::max(1LL, frames));
     state.counters["allocs_total"] = static_cast<double>(allocations);
 }
+
+// The whole cycle of one officer set on the player from 15 m in the gunfire range as shipped (the
+// player at 250 health steps behind the wall at 14 s and out again at 22 s, then runs off at 28 s), 80 s of
+// game time in one iteration: what its sounds tell about its shots, hits, near misses, reloads and blows, and
+// the health left.
+constexpr const char* k_cover_script = R"(14s touch move -1 0
++2s lift move
++6s touch move 1 0
++2s lift move
+28s touch move 0 -1
++0s press Run
++3s release Run
++0s lift move
+)";
+
+void one_officer_cycle(benchmark::State& state) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "borough_gunfire_cycle";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    platform::set_data_folder(data);
+    bench_support::HeadlessGame game;
+    game.engine.register_scene(ai::k_gunfire_range, ai::build_gunfire_range_scene);
+    auto* audio = dynamic_cast<platform::RecordingAudioBackend*>(&platform::audio_backend());
+    std::map<std::string, long long> heard;
+    double health_at_40s = 0.0;
+    for (auto _ : state) {
+        game.restart(ai::k_gunfire_range, k_cover_script);
+        heard.clear();
+        while (game.frame < 80 * 60) {
+            if (audio) audio->clear();
+            game.step();
+            if (audio) {
+                for (const platform::AudioRecord& record : audio->records())
+                    if (record.kind == platform::AudioRecord::Kind::one_shot)
+                        ++heard[std::string(record.clip)];
+            }
+            if (game.frame == 40 * 60) {
+                if (const Player_Tps_Controller* player = Player_Tps_Controller::tps_controller.get())
+                    health_at_40s = player->player_health;
+            }
+        }
+    }
+    const Player_Tps_Controller* player = Player_Tps_Controller::tps_controller.get();
+    state.counters["health_start"] = 250.0;
+    state.counters["health_at_40s"] = health_at_40s;
+    state.counters["health_at_80s"] = player ? player->player_health : 0.0;
+    state.counters["shots"] = static_cast<double>(heard["ai_pistol_shot"]);
+    state.counters["hits_on_player"] = static_cast<double>(heard["ai_blood_hit"]);
+    state.counters["near_misses"] = static_cast<double>(heard["ai_bullet_whizz"]);
+    state.counters["shots_stopped_short"] =
+        static_cast<double>(heard["ai_pistol_shot"] - heard["ai_blood_hit"] - heard["ai_bullet_whizz"]);
+    state.counters["reload_sounds"] = static_cast<double>(heard["ai_pistol_reload"]);
+    state.counters["blows_landed"] =
+        static_cast<double>(heard["ai_punch_hit_left"] + heard["ai_punch_hit_right"] +
+                            heard["ai_kick_hit_left"] + heard["ai_kick_hit_right"]);
+}
+
+BENCHMARK(one_officer_cycle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(sustained_ai_fire_frame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 

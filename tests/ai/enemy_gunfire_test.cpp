@@ -267,6 +267,22 @@ TEST_F(GunfireTest, AimsOnlyWithinRangeAndWithALineOfFire) {
     }
 }
 
+TEST_F(GunfireTest, AShooterKeepsFiringAtAPlayerInACarWithoutALineOfSight) {
+    // The car hangs under a parked-car holder: "in a car" looks past the root.
+    platform::GameObject& parking = world.create("Parking");
+    platform::GameObject& car = world.create("Car", &parking.transform());
+    car.set_tag("AI_Cars");
+    player->transform().set_parent(&car.transform());
+    box("Wall", Vec3(0.0f, 1.0f, -3.0f), Vec3(4.0f, 2.0f, 0.3f), 0, nullptr, false);
+    ai::EnemySubscribe& b = shooter(Vec3(0.0f, 0.0f, 5.0f));
+    world.step(3);
+    EXPECT_TRUE(b.m_Animator->get_bool("Have_Bullets"));
+    EXPECT_FLOAT_EQ(b.agent->stopping_distance, b.default_stoppingdistance);
+    // Its shots stop at the wall: nobody is hurt.
+    b.Shoot_Event();
+    EXPECT_FLOAT_EQ(controller->player_health, 1.0e6f);
+}
+
 TEST_F(GunfireTest, AnEmptyMagazineReloadsForTwoSecondsThenTheLastOnePutsTheGunAway) {
     ai::EnemySubscribe& b = shooter(Vec3(0.0f, 0.0f, 5.0f));
     b.selected_max_reload = 2;

@@ -7,11 +7,13 @@
 // 60 s and the measured frames after them, the most bullet visuals alive at once, how many bullet
 // visual objects exist in all, the shots fired (shot sounds heard), the damage to the player and the frames
 // in which it was hurt. Then each measured frame's time and heap allocations (malloc level, the physics
-// library's allocator included); the goal is 0 allocations per frame once the pools are warm.
+// library's allocator included); the goal is 0 allocations per frame once the pools are warm. Each run is
+// seeded (1, 7, 42): the game's generator and the clock its gun picks reseed from.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,6 +26,7 @@
 #include "headless_game.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/recording_audio_backend.h"
+#include "platform/math/random.h"
 #include "platform/storage/data_folder.h"
 #include "player/player_tps_controller.h"
 
@@ -31,6 +34,19 @@ namespace {
 
 constexpr int k_warm_frames = 3600;  // 60 s of fire
 constexpr const char* k_scene = "gunfire_bench_range";
+
+// The millisecond reseeds (each gun pick) read this instead of the real clock, so a run repeats.
+struct FixedWallClock final : platform::WallClock {
+    int ms = 0;
+    int millisecond() const override { return ms; }
+};
+
+// Seeds the game's generator and its clock from `seed`, as a run started with that seed would.
+void seed_run(FixedWallClock& clock, std::uint32_t seed) {
+    platform::random_reseed(seed);
+    clock.ms = static_cast<int>(seed % 1000);
+    platform::set_wall_clock(&clock);
+}
 
 struct Range : bench_support::HeadlessGame {
     Range() {
@@ -94,6 +110,8 @@ void sustained_ai_fire_frame(benchmark::State& state) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     platform::set_data_folder(data);
+    FixedWallClock clock;
+    seed_run(clock, static_cast<std::uint32_t>(state.range(0)));
     Range range;
     while (range.frame < k_warm_frames)
         range.fire_frame();
@@ -119,6 +137,7 @@ void sustained_ai_fire_frame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max(1LL, frames));
     state.counters["allocs_total"] = static_cast<double>(allocations);
+    platform::set_wall_clock(nullptr);
 }
 
 // The whole cycle of one officer set on the player from 15 m in the gunfire range as shipped (the
@@ -140,6 +159,8 @@ void one_officer_cycle(benchmark::State& state) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     platform::set_data_folder(data);
+    FixedWallClock clock;
+    seed_run(clock, 7);
     bench_support::HeadlessGame game;
     game.engine.register_scene(ai::k_gunfire_range, ai::build_gunfire_range_scene);
     auto* audio = dynamic_cast<platform::RecordingAudioBackend*>(&platform::audio_backend());
@@ -162,6 +183,7 @@ void one_officer_cycle(benchmark::State& state) {
             }
         }
     }
+    platform::set_wall_clock(nullptr);
     const Player_Tps_Controller* player = Player_Tps_Controller::tps_controller.get();
     state.counters["health_start"] = 250.0;
     state.counters["health_at_40s"] = health_at_40s;
@@ -177,9 +199,8 @@ void one_officer_cycle(benchmark::State& state) {
                             heard["ai_kick_hit_left"] + heard["ai_kick_hit_right"]);
 }
 
+BENCHMARK(sustained_ai_fire_frame)->Arg(1)->Arg(7)->Arg(42)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK(one_officer_cycle)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-BENCHMARK(sustained_ai_fire_frame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
 

@@ -8,7 +8,8 @@
 //                            despawn), the waypoint step and the alarm
 //   enemy_locomotion.cpp     Move: turn, forward amount, ground probe, airborne gravity, capsule,
 //                            animator parameters, root motion; facing and footstep hooks
-//   enemy_gunfire.cpp        the shooting decision's place in the chase (the AI gunfire issue fills it)
+//   enemy_gunfire.cpp        the shooting decision, the shot, the reload cycle, the muzzle effects
+//   enemy_blows.cpp          the hand-to-hand blows that hurt the player, swing sounds, the get-up
 //
 // Characters are pooled: the population manager places one on a path node (`path_ref`, `currentnode`)
 // and switches it on; the character switches its own object off far from the camera.
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ai/ai_types.h"
@@ -34,6 +36,7 @@
 #include "platform/navigation/nav_mesh_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_effect.h"
 #include "traffic/path_maker.h"
@@ -146,6 +149,10 @@ public:
     platform::Ref<platform::Transform> enemy_spine;  // origin of every shot
     bool reload_once = false;
     bool ai_shoot_eventcall_once = false;
+    // This character's per-shot copies (muzzle effects, car impacts), switched off when their time is
+    // up and used again. Not declared: a copy of the character starts with empty lists.
+    std::vector<platform::Ref<platform::GameObject>> muzzle_effects_spawned;
+    std::vector<platform::Ref<platform::GameObject>> car_impacts_spawned;
     // Locomotion run-time.
     bool m_IsGrounded = false;
     float m_OrigGroundCheckDistance = 0.0f;
@@ -181,6 +188,24 @@ public:
     void pick_gun(const std::vector<ShootingAI>& list);
     void bullets_spawn_again_when_finished_and_respawn_enemy();
     void Shooting_AI_overall();
+    void Refill_Bullets();
+
+    // --- gunfire and blows (animation events)
+    void Shoot_Event();
+    // The muzzle effect (a copy of `muzzleEffect`, child of the place) and a pooled flash there.
+    void Shoot(platform::GameObject* muzzleEffect, platform::GameObject* muzzleEffectPlace);
+    void Sound_Method(const platform::AudioClip& fire);
+    void ReloadSound();
+    void LeftPunchHitAnim();
+    void RightPunchHitAnim();
+    void MidKickLeftHitAnim();
+    void LeftPunchHitRoundAnim();
+    void RightKickMidHitAnim();
+    void Left_Punch_Sound_Effect();
+    void Right_Punch_Sound_Effect();
+    void Left_Kick_Sound_Effect();
+    void Right_Kick_Sound_Effect();
+    void GetUp_Event();
 
     // --- scene hooks (animation events and messages)
     void pickable_disbale_message_call();
@@ -221,6 +246,13 @@ private:
     float camera_distance(const platform::Camera* camera);
     bool headroom_blocked();  // the upward sphere cast, once per Move
     void set_capsule_radius(float radius);
+    // Gunfire helpers (enemy_gunfire.cpp).
+    void shooting_pose_off();
+    bool line_of_fire(const platform::Transform& foe, platform::Vec3 spread, platform::RaycastHit& hit);
+    void show_player_blood(platform::Vec3 point);
+    // One blow (enemy_blows.cpp): every "Player" collider within reach of `point` is struck.
+    void land_blow(const platform::Transform* point, const platform::AudioClip& impact,
+                   std::string_view reaction_state, int damage);
 
     bool headroom_checked_ = false;
     bool headroom_blocked_ = false;

@@ -129,6 +129,19 @@ void EnemySubscribe::declare(auto& t) {
     t.operation("define_statically_target", &E::define_statically_target);
     t.operation("FindClosestTarget", &E::FindClosestTarget);
     t.operation("Scaling_Stopping_distance", &E::Scaling_Stopping_distance);
+    t.operation("Refill_Bullets", &E::Refill_Bullets);
+    t.operation("Shoot_Event", &E::Shoot_Event);
+    t.operation("ReloadSound", &E::ReloadSound);
+    t.operation("LeftPunchHitAnim", &E::LeftPunchHitAnim);
+    t.operation("RightPunchHitAnim", &E::RightPunchHitAnim);
+    t.operation("MidKickLeftHitAnim", &E::MidKickLeftHitAnim);
+    t.operation("LeftPunchHitRoundAnim", &E::LeftPunchHitRoundAnim);
+    t.operation("RightKickMidHitAnim", &E::RightKickMidHitAnim);
+    t.operation("Left_Punch_Sound_Effect", &E::Left_Punch_Sound_Effect);
+    t.operation("Right_Punch_Sound_Effect", &E::Right_Punch_Sound_Effect);
+    t.operation("Left_Kick_Sound_Effect", &E::Left_Kick_Sound_Effect);
+    t.operation("Right_Kick_Sound_Effect", &E::Right_Kick_Sound_Effect);
+    t.operation("GetUp_Event", &E::GetUp_Event);
 }
 
 }  // namespace ai

@@ -1,6 +1,7 @@
 #include "app/built_in_scenes.h"
 
 #include "ai/crowd_yard/crowd_yard_scene.h"
+#include "ai/gunfire_range/gunfire_range_scene.h"
 #include "app/demo_scene.h"
 #include "app/ui_demo_scene.h"
 #include "arcade_car/arcade_scene.h"
@@ -38,6 +39,7 @@ void register_built_in_scenes(platform::Engine& engine) {
         {player::k_player_yard, player::build_player_yard},
         {ai::k_crowd_yard, ai::build_crowd_yard_scene},
         {ai::k_crowd_yard_alarm, ai::build_crowd_yard_alarm_scene},
+        {ai::k_gunfire_range, ai::build_gunfire_range_scene},
         {k_core_demo_scene, build_demo_scene},
         {k_ui_demo_scene, build_ui_demo_scene},
     };

@@ -22,11 +22,15 @@ void apply_project_settings(platform::Engine& engine) {
     physics->set_layer_collision(ragdoll, project_layer("Player"), false);
     physics->set_layer_collision(ragdoll, project_layer("Enemy"), false);
     platform::LayerMask not_queried = 0;
-    for (std::string_view name : {"CarPathFwd", "CarPathBwd", "HumanPath", "Volumes"}) {
+    // Trigger volumes count only for queries that name their layers (the AI's shots meet the car entry
+    // and near-miss volumes): ground probes and wheels must not stand on them.
+    for (std::string_view name :
+         {"CarPathFwd", "CarPathBwd", "HumanPath", "Volumes", "CarEntry", "NearMiss"}) {
         const int layer = project_layer(name);
         not_queried |= platform::LayerMask{1} << layer;
-        if (name == "Volumes") continue;
-        // Nodes are only ever found by overlap queries; they never take part in contacts or triggers.
+        if (name == "Volumes" || name == "CarEntry") continue;
+        // Nodes are only ever found by overlap queries, and the near-miss volume only by shots; they
+        // never take part in contacts or triggers.
         for (int other = 0; other < platform::k_layer_count; ++other)
             physics->set_layer_collision(layer, other, false);
     }

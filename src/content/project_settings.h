@@ -31,8 +31,9 @@ inline constexpr std::string_view k_project_tags[] = {
 };
 
 // Names the layers on the engine and, when the engine has a physics world, sets the collision matrix
-// (ragdoll parts pass through their own characters, path nodes touch nothing) and leaves path nodes
-// and volumes out of the default query mask. Safe to call again: it only ever sets the same values.
+// (ragdoll parts pass through their own characters, path nodes and the near-miss volume touch
+// nothing) and leaves path nodes and volumes (pick-ups, car entry, near miss) out of the default query
+// mask. Safe to call again: it only ever sets the same values.
 void apply_project_settings(platform::Engine& engine);
 
 // Index of a project layer by name; -1 for a name not in the table above.

@@ -10,6 +10,7 @@
 #include "player/handheldgun_bulletsshowcanvas.h"
 #include "player/muzzle_impact_allguns.h"
 #include "player/muzzleparticle_off.h"
+#include "player/near_miss_volume.h"
 #include "player/pause_functionality.h"
 #include "player/player_tps_controller.h"
 #include "player/pointer_up_down_script.h"
@@ -29,6 +30,7 @@ void register_player_components(platform::ComponentRegistry& registry) {
     registry.add<ThirdPersonUserControl>();
     registry.add<FreeLookCam>();
     registry.add<ProtectCameraFromWallClip>();
+    registry.add<NearMissVolume>();
     registry.add<CrossHair>();
     registry.add<Pause_functionality>();
     registry.add<Touch_joystick_optimise>();

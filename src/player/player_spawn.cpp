@@ -60,8 +60,9 @@ int player_layer() {
 }
 
 SpawnedPlayer spawn_player(platform::Scene& scene, platform::Vec3 position, platform::Quat rotation) {
-    // The prefabs name the layer and the animator controllers, so both must be known before the read.
+    // The prefabs name the layers and the animator controllers, so they must be known before the read.
     player_layer();
+    layer_named("NearMiss");
     player_animator_controller();
     crosshair_animator_controller();
 

@@ -125,8 +125,11 @@ TEST_F(CrowdYardTest, ABlowAtOneSendsItsRunnersOffAndItsFightersAtThePlayer) {
             // Those across the block go round it: progress is measured along the path, at the chase
             // speed of 0.9 m/s, not doubled.
             const float now = b.agent->remaining_distance();
+            // A shooter with a line of fire stops at its stand-off and fires from there.
+            const bool standing_off = b.agent->stopping_distance == b.default_stoppingdistance &&
+                                      now <= b.default_stoppingdistance + 0.5f;
             EXPECT_TRUE((now < path_left[i] - 2.0f && now > path_left[i] - 3.0f) ||
-                        platform::distance(p, player_->transform().position()) < 2.5f)
+                        platform::distance(p, player_->transform().position()) < 2.5f || standing_off)
                 << path_left[i] << " -> " << now;
         }
     }

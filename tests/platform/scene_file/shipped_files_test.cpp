@@ -32,9 +32,9 @@ std::vector<std::filesystem::path> json_files(const std::filesystem::path& folde
 // yard scene holds the player and is started by the app's run test.
 bool carries_game_components(const std::filesystem::path& file) {
     const std::string stem = file.stem().string();
-    for (const char* name : {"player", "camera_rig", "touch_controls", "player_hud", "player_gun_effects",
-                             "spawned_player", "pedestrian", "police_man", "army_man", "gangster", "thug",
-                             "pickup_yard"}) {
+    for (const char* name :
+         {"player", "camera_rig", "touch_controls", "player_hud", "player_gun_effects", "spawned_player",
+          "pedestrian", "police_man", "army_man", "gangster", "thug", "ai_gun_effects", "pickup_yard"}) {
         if (stem == name) return true;
     }
     return false;

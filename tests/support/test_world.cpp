@@ -8,11 +8,21 @@
 
 namespace test_support {
 
-TestWorld::TestWorld() = default;
+int TestWorld::WorldTimeClock::millisecond() const {
+    const double ms = std::floor(engine_.time().unscaled_time * 1000.0);
+    return static_cast<int>(static_cast<std::uint64_t>(ms > 0.0 ? ms : 0.0) % 1000u);
+}
+
+TestWorld::TestWorld() {
+    platform::random_reseed(k_random_seed);
+    previous_clock_ = platform::set_wall_clock(&clock_);
+}
+
 // Systems go first: they hold pointers into the engine, which unloads its scene after them.
 TestWorld::~TestWorld() {
     animation_.reset();
     physics_.reset();
+    platform::set_wall_clock(previous_clock_);
 }
 
 platform::PhysicsWorld& TestWorld::physics() {

@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/math/random.h"
 
 namespace platform {
 class PhysicsWorld;
@@ -18,8 +19,12 @@ class AnimationSystem;
 
 namespace test_support {
 
+// Every test world runs the same way each time: the global generator starts from a fixed seed, and the
+// clock whose millisecond field the characters reseed from follows this world's own time, not the
+// real clock (a test that read the real clock passed or failed by the millisecond it started in).
 class TestWorld {
 public:
+    static constexpr std::uint32_t k_random_seed = 1;
     static constexpr float k_frame_seconds = 1.0f / 60.0f;
 
     TestWorld();
@@ -40,11 +45,22 @@ public:
     void run_for(float seconds);
 
 private:
+    class WorldTimeClock final : public platform::WallClock {
+    public:
+        explicit WorldTimeClock(const platform::Engine& engine) : engine_(engine) {}
+        int millisecond() const override;
+
+    private:
+        const platform::Engine& engine_;
+    };
+
     LogCapture log_;
     platform::Engine engine_;
     platform::Input input_{engine_};
     std::unique_ptr<platform::PhysicsWorld> physics_;
     std::unique_ptr<platform::AnimationSystem> animation_;
+    WorldTimeClock clock_{engine_};
+    platform::WallClock* previous_clock_ = nullptr;
 };
 
 }  // namespace test_support

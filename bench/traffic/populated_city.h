@@ -7,7 +7,10 @@
 #include "content/city_population.h"
 #include "content/city_scenes.h"
 #include "headless_game.h"
+#include "platform/animation/animator_controller_loader.h"
+#include "platform/animation/controller_registry.h"
 #include "platform/math/rotation.h"
+#include "platform/scene_file/asset_folder.h"
 #include "player/player_spawn.h"
 #include "player/weapon_pickups.h"
 #include "traffic/ai_manager.h"
@@ -16,6 +19,12 @@ namespace bench_support {
 
 struct PopulatedCity : HeadlessGame {
     explicit PopulatedCity(content::CityPopulationOptions options = {}) {
+        // The animator controllers, as the game registers them from the assets at launch.
+        for (const char* name : {"animators/ai.json", "animators/player.json"}) {
+            const platform::AnimatorControllerLoad load =
+                platform::load_animator_controller(platform::asset_path(name).string());
+            if (load) platform::register_animator_controller(load.controller);
+        }
         content::register_scenes(engine, [options](platform::Scene& scene, const content::StartPoint& start) {
             const player::SpawnedPlayer spawned =
                 player::spawn_player(scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/camera.h"
@@ -20,6 +21,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
+#include "platform/math/geometry.h"
 #include "platform/ui/image.h"
 
 namespace platform {
@@ -125,6 +127,8 @@ public:
     // --- helpers the scans and tests share
     // The node's collider bounds meet the camera's view (planes computed afresh); false without a camera.
     bool node_in_view(const platform::Collider& node) const;
+    // The camera's six view planes now; none without a camera.
+    std::optional<std::array<platform::Plane, 6>> view_planes() const;
     // The whole number a car scan draws: [lower, radius); the lower bound itself when the range is empty.
     static int draw_starting_distance(int lower, int radius);
     // Active members of a pool.

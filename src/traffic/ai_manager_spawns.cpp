@@ -1,5 +1,7 @@
 // The manager's scan chains, the view test and the three spawn operations.
 
+#include <array>
+#include <optional>
 #include <span>
 
 #include "ai/enemy_subscribe.h"
@@ -53,11 +55,16 @@ int AI_Manager::active_members(const std::vector<platform::Ref<platform::GameObj
     return active;
 }
 
-bool AI_Manager::node_in_view(const platform::Collider& node) const {
+std::optional<std::array<platform::Plane, 6>> AI_Manager::view_planes() const {
     const platform::Camera* camera = cam.get();
     if (!camera) camera = platform::main_camera();  // the cached camera was destroyed
-    if (!camera) return false;
-    return platform::test_planes_aabb(platform::frustum_planes(camera->view_projection()), node.bounds());
+    if (!camera) return std::nullopt;
+    return platform::frustum_planes(camera->view_projection());
+}
+
+bool AI_Manager::node_in_view(const platform::Collider& node) const {
+    const auto planes = view_planes();
+    return planes && platform::test_planes_aabb(*planes, node.bounds());
 }
 
 int AI_Manager::scan_nodes(float radius, platform::LayerMask mask) {
@@ -68,11 +75,14 @@ int AI_Manager::scan_nodes(float radius, platform::LayerMask mask) {
 
 platform::Transform* AI_Manager::first_node(int found, Pick pick, float min_distance) {
     const platform::Vec3 here = transform().position();
+    // Nothing moves during a scan, so the planes of the first test serve every node of it.
+    const auto planes = view_planes();
     for (int i = 0; i < found; ++i) {
         platform::Collider* node = scan_[static_cast<std::size_t>(i)];
         if (!node) continue;
         if (platform::distance(node->transform().position(), here) <= min_distance) continue;
-        if (node_in_view(*node) == (pick == Pick::visible)) return &node->transform();
+        const bool visible = planes && platform::test_planes_aabb(*planes, node->bounds());
+        if (visible == (pick == Pick::visible)) return &node->transform();
     }
     return nullptr;
 }

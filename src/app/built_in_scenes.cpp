@@ -5,6 +5,7 @@
 #include "app/demo_scene.h"
 #include "app/ui_demo_scene.h"
 #include "arcade_car/arcade_scene.h"
+#include "content/city_population.h"
 #include "content/city_scenes.h"
 #include "content/project_settings.h"
 #include "platform/math/rotation.h"
@@ -16,10 +17,12 @@ namespace app {
 namespace {
 
 // The city scenes put the player, its camera rig, the touch controls and the start street's weapons
-// at their start point.
+// at their start point, and the population manager under the player.
 void populate_city(platform::Scene& scene, const content::StartPoint& start) {
-    player::spawn_player(scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));
+    const player::SpawnedPlayer spawned =
+        player::spawn_player(scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));
     player::place_weapon_pickups(scene, start.position, start.forward());
+    if (spawned.player) content::add_city_population(scene, *spawned.player);
 }
 
 struct BuiltInScene {

@@ -19,6 +19,8 @@ const char* usage_text() {
            "                      and scene; the saved data it starts from goes to FILE.data/\n"
            "  --replay FILE       repeat a recording: its seed, scene, saved data, inputs and frame times\n"
            "  --fps N             frame cap for the window: 30, 60 or 0 (unlimited); default 60\n"
+           "  --quality N         graphics and population preset: 0 great, 1 normal, 2 low, 3 very low\n"
+           "                      (default: the platform's level, 1; the city keeps its own limits)\n"
            "  --bot               reserved for the automatic player\n"
            "  --reset-settings    restore the default controls (writes settings.json in the data folder)\n"
            "  --input-script FILE timed input events to play into the controls (see README)\n"
@@ -148,6 +150,15 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, std::string
                 return std::nullopt;
             }
             line.fps_cap = text == "0" ? 0 : text == "30" ? 30 : 60;
+        } else if (arg == "--quality") {
+            const char* v = value(arg);
+            if (!v) return std::nullopt;
+            int level = -1;
+            if (!parse_whole(std::string_view(v), level) || level < 0 || level > 3) {
+                error = "--quality takes 0, 1, 2 or 3, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            line.quality = level;
         } else if (arg == "--bot") {
             line.bot = true;
         } else if (arg == "--reset-settings") {

@@ -24,6 +24,7 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;    // the random generator's seed; picked (and printed) if not given
     bool bot = false;                     // hook for a later bot driver; accepted, no effect yet
     int fps_cap = 60;                     // 30, 60 or 0 (unlimited)
+    std::optional<int> quality;           // graphics and population preset 0..3 for the whole run
     bool reset_settings = false;          // write the default control settings over settings.json
     std::vector<std::string> subcommand;  // e.g. {"save", "show", "Pistol.dat"}
 };

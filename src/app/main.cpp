@@ -39,6 +39,7 @@
 #include "player/player_yard_scene.h"
 #include "player/weapon_pickups.h"
 #include "save/save_command.h"
+#include "traffic/quality_presets.h"
 
 namespace app {
 
@@ -130,6 +131,11 @@ int main(int argc, char** argv) {
     app::register_built_in_scenes(engine);
     const app::SceneFiles scene_files = app::register_scene_files(engine);
 
+    if (line->quality && !traffic::choose_quality_preset(*line->quality)) {
+        std::fprintf(stderr, "borough: --quality %d: the presets did not load (see the log)\n",
+                     *line->quality);
+        return 2;
+    }
     const bool scene_given = line->scene_given || recorded;
     const std::string requested = line->scene_given ? line->scene : recorded ? recorded->scene : "";
     std::string scene_error;

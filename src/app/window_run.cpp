@@ -8,6 +8,7 @@
 #include "frontend/window.h"
 #include "platform/render/debug_draw.h"
 #include "traffic/path_drawing.h"
+#include "traffic/quality_presets.h"
 
 namespace app {
 
@@ -34,6 +35,8 @@ int run_window(platform::Engine& engine, platform::UiSystem& ui, const CommandLi
         settings = frontend::load_control_settings(settings_path).settings;
     }
     options.input = settings.input;
+    // The settings' preset, unless the command line picked one; the city's manager applies it at start.
+    if (!line.quality && settings.quality) traffic::choose_quality_preset(*settings.quality);
     // A replay lays the controls out as they were recorded, so its pointers land on the same ones.
     ui.set_touch_controls_scale(line.replay.empty() ? settings.input.touch_scale : header.touch_scale);
     options.record_header.touch_scale = ui.touch_controls_scale();

@@ -110,7 +110,7 @@ bool parse_control_settings(std::string_view text, ControlSettings& out, std::st
     }
     for (const auto& [name, value] : doc.items()) {
         if (name != "version" && name != "look_sensitivity" && name != "invert_y" && name != "touch_scale" &&
-            name != "bindings") {
+            name != "bindings" && name != "quality") {
             fixes.push_back("unknown field " + platform::quoted_for_log(name, 40) + " is ignored");
         }
     }
@@ -127,6 +127,14 @@ bool parse_control_settings(std::string_view text, ControlSettings& out, std::st
         }
     }
     read_bindings(doc, s.bindings, fixes);
+    if (const auto v = doc.find("quality"); v != doc.end()) {
+        if (v->is_number_integer() && v->get<long long>() >= 0 && v->get<long long>() <= 3) {
+            s.quality = v->get<int>();
+        } else {
+            fixes.push_back("\"quality\" is " + platform::quoted_for_log(v->dump(), 40) +
+                            ", not 0, 1, 2 or 3; the platform's level stands");
+        }
+    }
     out = std::move(s);
     return true;
 }
@@ -135,11 +143,12 @@ std::string control_settings_text(const ControlSettings& s) {
     json bindings = json::object();
     for (std::size_t a = 0; a < k_key_action_count; ++a)
         bindings[key_action_name(static_cast<KeyAction>(a))] = s.bindings.keys[a];
-    const json doc = {{"version", k_version},
-                      {"look_sensitivity", s.input.look_sensitivity},
-                      {"invert_y", s.input.invert_y},
-                      {"touch_scale", s.input.touch_scale},
-                      {"bindings", bindings}};
+    json doc = {{"version", k_version},
+                {"look_sensitivity", s.input.look_sensitivity},
+                {"invert_y", s.input.invert_y},
+                {"touch_scale", s.input.touch_scale},
+                {"bindings", bindings}};
+    if (s.quality) doc["quality"] = *s.quality;
     return doc.dump(2) + "\n";
 }
 

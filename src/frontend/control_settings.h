@@ -1,13 +1,16 @@
 #pragma once
 // The player's control settings, kept in the data folder as settings.json (hand-editable JSON):
 //   {"version": 1, "look_sensitivity": 1.0, "invert_y": false, "touch_scale": 1.0,
-//    "bindings": {"move_forward": ["W", "Up"], "jump": ["Space"], ...}}
+//    "bindings": {"move_forward": ["W", "Up"], "jump": ["Space"], ...}, "quality": 0}
+// "quality" (optional, 0..3) picks the graphics and population preset the cities start with, as
+// --quality N does (which wins); without it the platform's level stands.
 // Fields left out keep their defaults, so an old or hand-trimmed file still loads. One bad value costs
 // only itself, with one log line: a number out of range is clamped into it, and a value of the wrong
 // type, an unknown field or broken bindings are dropped (the default is used), the rest of the file
 // kept. Only a file that is not a JSON object of version 1 is bad as a whole.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,7 @@ namespace frontend {
 struct ControlSettings {
     InputSettings input;
     KeyBindings bindings = default_key_bindings();
+    std::optional<int> quality;  // preset 0..3; written only when set
     friend bool operator==(const ControlSettings&, const ControlSettings&) = default;
 };
 

@@ -3,15 +3,23 @@
 // gunfire read and call; the AI car driver issue completes the class (driving, the wreck and its
 // explosion, horn chain, police, player driving).
 
+#include <cstdint>
+
 #include "platform/core/component.h"
+#include "platform/core/transform.h"
 
 namespace traffic {
 
 class main_car_ai_script : public platform::Behaviour {
     BOROUGH_COMPONENT(main_car_ai_script)
 public:
-    bool isbrake = false;  // brake request: the AI throttle is 0 while set
-    float inputX = 0.0f;   // steering input; the wheels turn by inputX x 33 degrees
+    // Camera distance (m) beyond which a car goes back to the pool; the population manager copies its
+    // car scan radius here at start.
+    static inline std::int32_t radius_to_destroy_vehicle = 90;
+    platform::Ref<platform::Transform> path_ref;  // the path being followed; written by the manager
+    std::int32_t currentnode = 0;                 // node being driven to; written by the manager
+    bool isbrake = false;                         // brake request: the AI throttle is 0 while set
+    float inputX = 0.0f;                          // steering input; the wheels turn by inputX x 33 degrees
     float zVel = 0.0f;     // forward speed in the car's own frame, m/s; spins the wheels
     bool touchLB = false;  // wheel contact flags, written by wheel_script (always all four at once)
     bool touchLF = false;
@@ -24,6 +32,8 @@ public:
     void BrakeApply();
 
     static void declare(auto& t) {
+        t.field("path_ref", &main_car_ai_script::path_ref);
+        t.field("currentnode", &main_car_ai_script::currentnode);
         t.field("isbrake", &main_car_ai_script::isbrake);
         t.field("inputX", &main_car_ai_script::inputX);
         t.field("zVel", &main_car_ai_script::zVel);

@@ -57,6 +57,10 @@ TEST(CommandLine, TakesASeedAndFramesToDumpAt) {
     ASSERT_TRUE(plain) << error;
     EXPECT_FALSE(plain->seed);
     EXPECT_FALSE(plain->scene_given);
+    EXPECT_FALSE(plain->quality) << "without the flag the platform's level stands";
+    const auto great = parse({"--headless", "--frames", "1", "--quality", "0"}, error);
+    ASSERT_TRUE(great) << error;
+    EXPECT_EQ(great->quality, 0);
 }
 
 TEST(CommandLine, RefusesBadSeedsAndFrameLists) {
@@ -76,6 +80,9 @@ TEST(CommandLine, RefusesBadSeedsAndFrameLists) {
         {{"--dump", "o.json", "--dump-at", "60,60"}, "must increase"},
         {{"--dump-at", "60"}, "--dump-at needs --dump FILE"},
         {{"--headless", "--frames", "5", "--screenshot", "a.png"}, "--headless draws nothing"},
+        {{"--quality", "4"}, "--quality takes 0, 1, 2 or 3, not '4'"},
+        {{"--quality", "-1"}, "not '-1'"},
+        {{"--quality", "1.5"}, "not '1.5'"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -37,6 +37,7 @@ TEST(ControlSettingsFile, SettingsSurviveAWriteAndARead) {
     s.input.touch_scale = 1.25f;
     s.bindings.of(KeyAction::jump) = {"Return", "Keypad 0"};
     s.bindings.of(KeyAction::crouch) = {};
+    s.quality = 3;
     ASSERT_TRUE(frontend::save_control_settings(path, s));
     const SettingsLoad load = frontend::load_control_settings(path);
     EXPECT_EQ(load.status, SettingsLoad::Status::loaded) << load.problem;
@@ -138,6 +139,9 @@ TEST(ControlSettingsFile, ASingleBadValueIsClampedOrDroppedAndTheRestKept) {
          1.0f},
         {"one key on two actions", R"("bindings": {"jump": ["C"]})", "bound to both", 1.0f, 1.0f},
         {"keys not in a list", R"("bindings": {"jump": "Space"})", "not a list", 1.0f, 1.0f},
+        {"a quality beyond the presets", R"("quality": 4)", "\"quality\" is \"4\", not 0, 1, 2 or 3", 1.0f,
+         1.0f},
+        {"a quality as text", R"("quality": "great")", "not 0, 1, 2 or 3", 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

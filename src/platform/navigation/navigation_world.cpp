@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/math/vector.h"
+#include "platform/navigation/detail/detour_block_recycling.h"
 #include "platform/navigation/detail/nav_tile_cache.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
@@ -17,7 +18,9 @@
 namespace platform {
 
 NavigationWorld::NavigationWorld(Engine& engine, NavMeshSettings settings)
-    : engine_(engine), settings_(settings), tiles_(std::make_unique<detail::NavTileCache>()) {
+    : engine_(engine),
+      settings_(settings),
+      tiles_((detail::install_detour_block_recycling(), std::make_unique<detail::NavTileCache>())) {
     agents_.reserve(64);
     obstacles_.reserve(64);
     engine_.add_system(*this);

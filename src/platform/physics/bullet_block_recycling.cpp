@@ -11,8 +11,9 @@ namespace {
 // Each block starts with a header naming its size class (or none for a large block); the caller's
 // memory follows it, 16-byte aligned as malloc's is.
 constexpr std::size_t k_header = 16;
-constexpr std::size_t k_class_sizes[] = {32, 64, 128, 256};
-constexpr int k_class_count = 4;
+// Up to 4 KiB: the pair caches two touching compound bodies make grow past 256 bytes.
+constexpr std::size_t k_class_sizes[] = {32, 64, 128, 256, 512, 1024, 2048, 4096};
+constexpr int k_class_count = 8;
 constexpr int k_large = -1;
 
 struct FreeBlock {

@@ -12,9 +12,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/physics/detail/bullet_block_recycling.h"
 #include "platform/log/log.h"
 #include "platform/log/log_text.h"
+#include "platform/physics/detail/bullet_block_recycling.h"
 #include "platform/physics/detail/world_impl.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
@@ -598,8 +598,11 @@ void PhysicsWorld::add_body(RigidBody& body) {
                          [](int depth, const RigidBody* b) { return depth < b->runtime_->depth; });
     bodies.insert(at, &body);
     impl_->mark_dirty(body);
-    // Colliders below this body that belonged to an outer body (or none) now belong to it.
-    std::vector<Collider*> below;
+    // Colliders below this body that belonged to an outer body (or none) now belong to it. The list
+    // reuses the world's scratch storage (a nested call starts its own), so switching a pooled
+    // character on allocates nothing.
+    std::vector<Collider*> below = std::move(impl_->body_scratch);
+    below.clear();
     body.game_object().get_components_in_children<Collider>(below, false);
     for (Collider* c : below) {
         if (c->world_ != this || !c->runtime_ || c->runtime_->body == &body) continue;
@@ -607,6 +610,7 @@ void PhysicsWorld::add_body(RigidBody& body) {
         impl_->detach(*c);
         impl_->attach(*c);
     }
+    impl_->body_scratch = std::move(below);
 }
 
 void PhysicsWorld::remove_body(RigidBody& body) {
@@ -616,7 +620,8 @@ void PhysicsWorld::remove_body(RigidBody& body) {
     for (Joint* joint : impl_->joints) {
         if (joint->own_body_ == &body) joint->own_body_ = nullptr;
     }
-    const std::vector<Collider*> members = br.members;
+    std::vector<Collider*> members = std::move(impl_->body_scratch);
+    members.assign(br.members.begin(), br.members.end());
     for (Collider* c : members)
         impl_->detach(*c);
     if (br.body->getBroadphaseHandle()) impl_->world->removeRigidBody(br.body.get());
@@ -628,6 +633,7 @@ void PhysicsWorld::remove_body(RigidBody& body) {
     for (Collider* c : members) {
         if (c->world_ == this) impl_->attach(*c);
     }
+    impl_->body_scratch = std::move(members);
 }
 
 void PhysicsWorld::body_settings_changed(RigidBody& body) {

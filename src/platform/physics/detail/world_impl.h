@@ -133,6 +133,7 @@ struct WorldImpl {
     std::vector<PairRecord> scratch_pairs;
     std::vector<PendingEvent> events;
     std::vector<Collider*> overlap_scratch;
+    std::vector<Collider*> body_scratch;  // add_body and remove_body: a pooled object switched on or off
     btAlignedObjectArray<const btDbvtNode*> query_stack;  // broadphase walk of overlap queries
     bool unloading = false;
     int dispatch_depth = 0;

@@ -4,6 +4,7 @@
 // broadphase walk uses a kept stack and results go to caller buffers.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -117,25 +118,53 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     HitCollector hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.accepts_object(object)) return false;
+        const auto* p = static_cast<const Participant*>(object->getUserPointer());
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE || !p->collider) return true;
+        // Bullet meets a ray with a box by an iterative convex cast whose error grows with the box: rays
+        // straight down onto a 400 m ground box miss it now and then, and the cast slows as the box
+        // grows. A box with its own collision object is met here exactly by the library's slab test on
+        // the box's own frame instead, and Bullet's narrowphase skips it. (Const for Bullet's interface;
+        // the callback itself is not.)
+        const_cast<RayCallback*>(this)->hit_box(*p->collider, *object);
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* collider = WorldImpl::collider_of(r.m_collisionObject, child);
-        if (!filter.accepts(collider)) return m_closestHitFraction;
-        if (shape_overlaps_sphere(*collider, to_bt(origin), 0.0f)) return m_closestHitFraction;
         const btVector3 normal =
             normal_in_world ? r.m_hitNormalLocal
                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        const float distance = r.m_hitFraction * length;
+        report(WorldImpl::collider_of(r.m_collisionObject, child), r.m_collisionObject, r.m_hitFraction,
+               normal);
+        return m_closestHitFraction;
+    }
+
+    void hit_box(Collider& collider, const btCollisionObject& object) {
+        if (!filter.accepts(&collider)) return;
+        const btTransform& pose = object.getWorldTransform();
+        const btVector3 half =
+            static_cast<const btBoxShape*>(object.getCollisionShape())->getHalfExtentsWithMargin();
+        btScalar fraction = m_closestHitFraction;
+        btVector3 local_normal(0, 0, 0);
+        if (!btRayAabb(pose.invXform(to_bt(origin)), pose.invXform(to_bt(origin + direction * length)), -half,
+                       half, fraction, local_normal))
+            return;
+        // The slab test names the face by the normal pointing into the box.
+        report(&collider, &object, fraction, pose.getBasis() * -local_normal);
+    }
+
+    void report(Collider* collider, const btCollisionObject* object, float fraction, btVector3 normal) {
+        if (!filter.accepts(collider)) return;
+        if (shape_overlaps_sphere(*collider, to_bt(origin), 0.0f)) return;
+        const float distance = fraction * length;
         RaycastHit hit;
         fill_hit(hit, collider, origin + direction * distance, normal, distance);
         if (hits.take(hit)) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
+            m_closestHitFraction = fraction;
+            m_collisionObject = object;
         }
-        return m_closestHitFraction;
     }
 };
 

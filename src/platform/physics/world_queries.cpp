@@ -16,6 +16,8 @@ namespace platform {
 namespace detail {
 namespace {
 
+// Room left round a box when deciding a sphere cannot reach it, beyond the iterative sweep's tolerance.
+constexpr float k_slack = 1e-3f;
 // Infinite rays are clipped to 100 km: far beyond any city, and a float cannot place a hit further.
 constexpr float k_max_query_distance = 100000.0f;
 
@@ -71,6 +73,23 @@ bool shape_overlaps_sphere(const Collider& collider, const btVector3& centre, fl
     }
 }
 
+// Whether a query starting with a sphere (radius 0: a point) at `centre` can take nothing from this
+// object: each of its colliders is filtered out or contains the start, which the query ignores anyway.
+// Decided before Bullet's narrowphase, which would only have its hits thrown away (a character's own
+// capsule round the start of its ground probe and headroom cast).
+bool nothing_to_take(const QueryFilter& filter, const btCollisionObject& object, const btVector3& centre,
+                     float radius) {
+    const auto* p = static_cast<const Participant*>(object.getUserPointer());
+    if (p->collider) return shape_overlaps_sphere(*p->collider, centre, radius);
+    if (!p->body) return false;
+    const btCompoundShape& compound = *WorldImpl::runtime(*p->body).compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const auto* child = static_cast<const Collider*>(compound.getChildShape(i)->getUserPointer());
+        if (filter.accepts(child) && !shape_overlaps_sphere(*child, centre, radius)) return false;
+    }
+    return true;
+}
+
 void fill_hit(RaycastHit& hit, Collider* collider, Vec3 point, btVector3 normal, float distance) {
     hit.collider = collider;
     hit.point = point;
@@ -119,7 +138,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!filter.accepts_object(object)) return false;
+        if (!filter.accepts_object(object) || nothing_to_take(filter, *object, to_bt(origin), 0.0f))
+            return false;
         const auto* p = static_cast<const Participant*>(object->getUserPointer());
         if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE || !p->collider) return true;
         // Bullet meets a ray with a box by an iterative convex cast whose error grows with the box: rays
@@ -175,8 +195,21 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     float length = 0.0f;
     HitCollector hits;
 
+    btVector3 end{0, 0, 0};
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.accepts_object(object) || nothing_to_take(filter, *object, origin, radius)) return false;
+        // A box the sphere's centre line misses even when grown by the radius on every side cannot be
+        // touched by the cast: the library's slab test settles it before the iterative sweep.
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        const btTransform& pose = object->getWorldTransform();
+        const btVector3 grown =
+            static_cast<const btBoxShape*>(object->getCollisionShape())->getHalfExtentsWithMargin() +
+            btVector3(radius, radius, radius) + btVector3(k_slack, k_slack, k_slack);
+        btScalar fraction = 1.0f;
+        btVector3 normal(0, 0, 0);
+        return btRayAabb(pose.invXform(origin), pose.invXform(end), -grown, grown, fraction, normal);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
@@ -321,6 +354,7 @@ int sweep(detail::WorldImpl& impl, detail::SweepCallback& cb, Vec3 origin, float
     const btTransform from(btQuaternion::getIdentity(), detail::to_bt(origin));
     const btTransform to(btQuaternion::getIdentity(), detail::to_bt(origin + unit * length));
     cb.origin = detail::to_bt(origin);
+    cb.end = detail::to_bt(origin + unit * length);
     cb.radius = radius;
     cb.length = length;
     impl.world->convexSweepTest(&sphere, from, to, cb, 0.0f);

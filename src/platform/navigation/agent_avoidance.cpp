@@ -12,8 +12,8 @@
 namespace platform::detail {
 namespace {
 
-// Grid cells about three walkers across: a neighbour lookup reads a handful of cells.
-constexpr float k_cell_size = 1.0f;
+// Grid cells of about a neighbour range across: a lookup reads a few cells.
+constexpr float k_cell_size = 2.0f;
 // Cells one agent's footprint may cover in the grid's pool (a footprint under a cell across covers 4).
 constexpr int k_cells_per_agent = 9;
 constexpr int k_max_wall_segments = 8;
@@ -42,7 +42,7 @@ AgentAvoidance::AgentAvoidance()
     p.gridSize = 33;
     p.adaptiveDivs = 7;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 3;
+    p.adaptiveDepth = 2;
 }
 
 AgentAvoidance::~AgentAvoidance() = default;

@@ -196,20 +196,31 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     HitCollector hits;
 
     btVector3 end{0, 0, 0};
+    btVector3 direction{0, 0, 0};  // unit
 
+    // Boxes are settled before the iterative sweep where they plainly cannot be met.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!filter.accepts_object(object) || nothing_to_take(filter, *object, origin, radius)) return false;
-        // A box the sphere's centre line misses even when grown by the radius on every side cannot be
-        // touched by the cast: the library's slab test settles it before the iterative sweep.
         if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
         const btTransform& pose = object->getWorldTransform();
+        const btVector3 half =
+            static_cast<const btBoxShape*>(object->getCollisionShape())->getHalfExtentsWithMargin();
+        // Clear of the box at the start (a box it overlaps was let go above) and not heading nearer: the
+        // distance from a point moving on a line to a box never falls again once it rises, so a sphere
+        // leaving a box behind (a headroom cast from a floor, a cast along a wall) never meets it.
+        const btVector3 from = pose.invXform(origin);
+        btVector3 nearest = from;
+        for (int i = 0; i < 3; ++i)
+            nearest[i] = btClamped(from[i], -half[i], half[i]);
+        if ((pose.getBasis().transpose() * direction).dot(from - nearest) >= 0.0f) return false;
+        // A box the sphere's centre line misses even when grown by the radius on every side cannot be
+        // touched either: the library's slab test settles that.
         const btVector3 grown =
-            static_cast<const btBoxShape*>(object->getCollisionShape())->getHalfExtentsWithMargin() +
-            btVector3(radius, radius, radius) + btVector3(k_slack, k_slack, k_slack);
+            half + btVector3(radius, radius, radius) + btVector3(k_slack, k_slack, k_slack);
         btScalar fraction = 1.0f;
         btVector3 normal(0, 0, 0);
-        return btRayAabb(pose.invXform(origin), pose.invXform(end), -grown, grown, fraction, normal);
+        return btRayAabb(from, pose.invXform(end), -grown, grown, fraction, normal);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
@@ -355,6 +366,7 @@ int sweep(detail::WorldImpl& impl, detail::SweepCallback& cb, Vec3 origin, float
     const btTransform to(btQuaternion::getIdentity(), detail::to_bt(origin + unit * length));
     cb.origin = detail::to_bt(origin);
     cb.end = detail::to_bt(origin + unit * length);
+    cb.direction = detail::to_bt(unit);
     cb.radius = radius;
     cb.length = length;
     impl.world->convexSweepTest(&sphere, from, to, cb, 0.0f);

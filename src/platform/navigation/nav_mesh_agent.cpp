@@ -1,10 +1,14 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
+#include <DetourCommon.h>
+#include <DetourLocalBoundary.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "platform/log/log.h"
 #include "platform/math/rotation.h"
 #include "platform/math/vector.h"
+#include "platform/navigation/detail/agent_avoidance.h"
 #include "platform/navigation/detail/nav_tile_cache.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/rigid_body.h"
@@ -26,6 +31,7 @@ inline constexpr int k_corner_count = 8;
 
 struct AgentPath {
     dtPathCorridor corridor;
+    dtLocalBoundary walls;  // the mesh edges near the agent, for avoidance
     dtQueryFilter filter;
     std::vector<dtPolyRef> polys;  // planning scratch, sized once
     float corners[k_corner_count * 3] = {};
@@ -58,6 +64,9 @@ constexpr float k_teleport_distance = 1.0f;
 constexpr float k_fell_through_depth = 1.0f;
 // Destinations closer than this to the planned one are the same destination.
 constexpr float k_same_destination = 1e-3f;
+// Others are looked for this many radii round an agent, and the walls near it are gathered again once
+// it has walked a quarter of that.
+constexpr float k_neighbour_range_radii = 12.0f;
 
 Vec3 flat(Vec3 v) {
     return Vec3(v.x, 0.0f, v.z);
@@ -363,7 +372,8 @@ void NavMeshAgent::follow_transform(NavigationWorld& world) {
     written_position_ = now;
 }
 
-void NavMeshAgent::advance(NavigationWorld& world, float dt) {
+void NavMeshAgent::prepare(NavigationWorld& world) {
+    steered_ = Vec3(0.0f);
     if (!path_) return;
     if (!attached_ && !attach(world)) return;
     follow_transform(world);
@@ -373,16 +383,54 @@ void NavMeshAgent::advance(NavigationWorld& world, float dt) {
     } else {
         refresh(world);
     }
-    if (dt <= 0.0f) return;
+    steered_ = desired_;
+}
+
+void NavMeshAgent::avoid(NavigationWorld& world) {
+    if (!attached_ || !obstacle_avoidance || !update_position || dot(desired_, desired_) < 1e-8f) return;
+    const float range = std::max(radius, 0.05f) * k_neighbour_range_radii;
+    std::array<const NavMeshAgent*, detail::AgentAvoidance::k_max_neighbours> near{};
+    detail::AgentAvoidance& avoidance = world.avoidance();
+    const int count = avoidance.neighbours(*this, range, near);
+    // Alone, the path itself keeps off the walls: nothing to steer round.
+    if (count == 0) return;
+    dtNavMeshQuery* query = world.tiles().query();
+    detail::AgentPath& p = *path_;
+    if (dtVdist2DSqr(raw(position_), p.walls.getCenter()) > (range * 0.25f) * (range * 0.25f) ||
+        !p.walls.isValid(query, &p.filter))
+        p.walls.update(p.corridor.getFirstPoly(), raw(position_), range, query, &p.filter);
+
+    dtObstacleAvoidanceQuery& sampler = avoidance.query();
+    sampler.reset();
+    for (int i = 0; i < count; ++i) {
+        const NavMeshAgent& other = *near[static_cast<std::size_t>(i)];
+        sampler.addCircle(raw(other.position_), other.radius, raw(other.velocity_), raw(other.desired_));
+    }
+    for (int i = 0; i < p.walls.getSegmentCount(); ++i) {
+        const float* segment = p.walls.getSegment(i);
+        // Only walls the agent faces from the walkable side.
+        if (dtTriArea2D(raw(position_), segment, segment + 3) < 0.0f) continue;
+        sampler.addSegment(segment, segment + 3);
+    }
+    // Never faster than the path wants: the sampler may slow or turn the agent, so braking before the
+    // stopping distance still holds.
+    Vec3 chosen(0.0f);
+    sampler.sampleVelocityAdaptive(raw(position_), radius, length(desired_), raw(velocity_), raw(desired_),
+                                   &chosen.x, &avoidance.params());
+    steered_ = Vec3(chosen.x, desired_.y, chosen.z);
+}
+
+void NavMeshAgent::advance(NavigationWorld& world, float dt) {
+    if (!path_ || !attached_ || dt <= 0.0f) return;
 
     if (!update_position) {
         velocity_ = desired_;
     } else {
         const Vec3 before = position_;
         if (acceleration > 0.0f) {
-            velocity_ = move_towards(velocity_, desired_, acceleration * dt);
+            velocity_ = move_towards(velocity_, steered_, acceleration * dt);
         } else {
-            velocity_ = desired_;
+            velocity_ = steered_;
         }
         velocity_ = clamp_length(velocity_, std::max(0.0f, speed));
         Vec3 step = velocity_ * dt;

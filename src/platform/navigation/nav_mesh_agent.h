@@ -19,6 +19,10 @@
 // the mesh (the body keeps only its vertical motion: gravity, landing, standing on the ground) and the
 // body's height is kept. A body that sinks more than a metre under the mesh is put back on it.
 // Without a body, or with a kinematic one, the agent writes the whole position.
+//
+// Avoidance: an agent with `obstacle_avoidance` steps round the other agents near it (each frame all
+// agents choose a velocity from where the others are and where they head, then all move). Every agent on
+// the mesh is avoided by the others, whether or not it avoids itself; one without a destination stands.
 
 #include <limits>
 #include <memory>
@@ -53,10 +57,11 @@ public:
     float radius = 0.5f;             // metres; the mesh itself is cut for the world's agent radius
     float height = 2.0f;             // metres
     NavAreaMask area_mask = k_all_nav_areas;
-    bool update_position = true;  // the agent writes its position to the transform
-    bool update_rotation = true;  // and turns the transform about Y towards where it walks
-    bool auto_braking = true;     // slow down to arrive at the stopping distance rather than pass it
-    bool is_stopped = false;      // keeps the path but stands still (braking at `acceleration`)
+    bool update_position = true;     // the agent writes its position to the transform
+    bool update_rotation = true;     // and turns the transform about Y towards where it walks
+    bool auto_braking = true;        // slow down to arrive at the stopping distance rather than pass it
+    bool is_stopped = false;         // keeps the path but stands still (braking at `acceleration`)
+    bool obstacle_avoidance = true;  // steps round other agents on its way
 
     // Plans a path from the agent's position at once. False (with remaining distance +inf) when the
     // agent is not on a mesh or neither end is near one.
@@ -85,7 +90,10 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-    // --- used by the navigation world (not by game code)
+    // --- used by the navigation world (not by game code), in this order for all agents each frame:
+    // settle on the mesh and find the wanted velocity; choose one that avoids the others; move.
+    void prepare(NavigationWorld& world);
+    void avoid(NavigationWorld& world);
     void advance(NavigationWorld& world, float dt);
     void detach();
 
@@ -101,6 +109,7 @@ public:
         t.field("update_rotation", &NavMeshAgent::update_rotation);
         t.field("auto_braking", &NavMeshAgent::auto_braking);
         t.field("is_stopped", &NavMeshAgent::is_stopped);
+        t.field("obstacle_avoidance", &NavMeshAgent::obstacle_avoidance);
     }
 
 private:
@@ -125,6 +134,7 @@ private:
     Vec3 written_position_{0.0f};
     Vec3 velocity_{0.0f};
     Vec3 desired_{0.0f};
+    Vec3 steered_{0.0f};  // the desired velocity after avoiding the others
     float remaining_ = 0.0f;
     std::uint64_t planned_version_ = 0;
     Vec3 planned_destination_{0.0f};

@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/math/vector.h"
+#include "platform/navigation/detail/agent_avoidance.h"
 #include "platform/navigation/detail/detour_block_recycling.h"
 #include "platform/navigation/detail/nav_tile_cache.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -20,8 +21,10 @@ namespace platform {
 NavigationWorld::NavigationWorld(Engine& engine, NavMeshSettings settings)
     : engine_(engine),
       settings_(settings),
-      tiles_((detail::install_detour_block_recycling(), std::make_unique<detail::NavTileCache>())) {
+      tiles_((detail::install_detour_block_recycling(), std::make_unique<detail::NavTileCache>())),
+      avoidance_(std::make_unique<detail::AgentAvoidance>()) {
     agents_.reserve(64);
+    on_mesh_.reserve(64);
     obstacles_.reserve(64);
     engine_.add_system(*this);
 }
@@ -131,10 +134,20 @@ void NavigationWorld::animation_update(float scaled_delta) {
         if (obstacle && obstacle->is_active_and_enabled()) obstacle->advance(*this, scaled_delta);
     }
     flush_obstacles();
+    // As a crowd does: every agent first settles and wants a velocity, then each chooses one from where
+    // the others stand and head at that moment, then all move.
+    on_mesh_.clear();
     for (std::size_t i = 0, n = agents_.size(); i < n; ++i) {
         NavMeshAgent* agent = agents_[i].get();
-        if (agent && agent->is_active_and_enabled()) agent->advance(*this, scaled_delta);
+        if (!agent || !agent->is_active_and_enabled()) continue;
+        agent->prepare(*this);
+        if (agent->is_on_nav_mesh()) on_mesh_.push_back(agent);
     }
+    avoidance_->index(on_mesh_);
+    for (NavMeshAgent* agent : on_mesh_)
+        agent->avoid(*this);
+    for (NavMeshAgent* agent : on_mesh_)
+        agent->advance(*this, scaled_delta);
 }
 
 void NavigationWorld::scene_unloading(Scene& /*scene*/) {

@@ -27,8 +27,9 @@ class NavMeshAgent;
 class NavMeshObstacle;
 
 namespace detail {
+class AgentAvoidance;
 class NavTileCache;
-}
+}  // namespace detail
 
 struct NavMeshHit {
     bool hit = false;
@@ -72,6 +73,7 @@ public:
     void add_agent(NavMeshAgent& agent);
     void add_obstacle(NavMeshObstacle& obstacle);
     detail::NavTileCache& tiles() { return *tiles_; }
+    detail::AgentAvoidance& avoidance() { return *avoidance_; }
     // Applies queued obstacle changes; called before every query.
     void flush_obstacles();
     // Full path searches made by agents since the world was made (keeping a path costs none).
@@ -85,12 +87,14 @@ private:
     NavMeshSettings settings_;
     NavMeshBuildStats stats_;
     std::unique_ptr<detail::NavTileCache> tiles_;
+    std::unique_ptr<detail::AgentAvoidance> avoidance_;
     std::optional<LayerMask> build_on_load_;
     std::uint64_t version_ = 1;
     long long path_plans_ = 0;
     bool obstacles_dirty_ = false;
     std::vector<Ref<NavMeshAgent>> agents_;
     std::vector<Ref<NavMeshObstacle>> obstacles_;
+    std::vector<NavMeshAgent*> on_mesh_;  // this frame's agents on the mesh
 };
 
 // The current engine's navigation world, or false with no world or no mesh.

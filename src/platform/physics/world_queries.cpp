@@ -4,6 +4,7 @@
 // broadphase walk uses a kept stack and results go to caller buffers.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@ namespace platform {
 namespace detail {
 namespace {
 
+// Room left round a box when deciding a sphere cannot reach it, beyond the iterative sweep's tolerance.
+constexpr float k_slack = 1e-3f;
 // Infinite rays are clipped to 100 km: far beyond any city, and a float cannot place a hit further.
 constexpr float k_max_query_distance = 100000.0f;
 
@@ -70,6 +73,23 @@ bool shape_overlaps_sphere(const Collider& collider, const btVector3& centre, fl
     }
 }
 
+// Whether a query starting with a sphere (radius 0: a point) at `centre` can take nothing from this
+// object: each of its colliders is filtered out or contains the start, which the query ignores anyway.
+// Decided before Bullet's narrowphase, which would only have its hits thrown away (a character's own
+// capsule round the start of its ground probe and headroom cast).
+bool nothing_to_take(const QueryFilter& filter, const btCollisionObject& object, const btVector3& centre,
+                     float radius) {
+    const auto* p = static_cast<const Participant*>(object.getUserPointer());
+    if (p->collider) return shape_overlaps_sphere(*p->collider, centre, radius);
+    if (!p->body) return false;
+    const btCompoundShape& compound = *WorldImpl::runtime(*p->body).compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const auto* child = static_cast<const Collider*>(compound.getChildShape(i)->getUserPointer());
+        if (filter.accepts(child) && !shape_overlaps_sphere(*child, centre, radius)) return false;
+    }
+    return true;
+}
+
 void fill_hit(RaycastHit& hit, Collider* collider, Vec3 point, btVector3 normal, float distance) {
     hit.collider = collider;
     hit.point = point;
@@ -117,25 +137,54 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     HitCollector hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.accepts_object(object) || nothing_to_take(filter, *object, to_bt(origin), 0.0f))
+            return false;
+        const auto* p = static_cast<const Participant*>(object->getUserPointer());
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE || !p->collider) return true;
+        // Bullet meets a ray with a box by an iterative convex cast whose error grows with the box: rays
+        // straight down onto a 400 m ground box miss it now and then, and the cast slows as the box
+        // grows. A box with its own collision object is met here exactly by the library's slab test on
+        // the box's own frame instead, and Bullet's narrowphase skips it. (Const for Bullet's interface;
+        // the callback itself is not.)
+        const_cast<RayCallback*>(this)->hit_box(*p->collider, *object);
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* collider = WorldImpl::collider_of(r.m_collisionObject, child);
-        if (!filter.accepts(collider)) return m_closestHitFraction;
-        if (shape_overlaps_sphere(*collider, to_bt(origin), 0.0f)) return m_closestHitFraction;
         const btVector3 normal =
             normal_in_world ? r.m_hitNormalLocal
                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        const float distance = r.m_hitFraction * length;
+        report(WorldImpl::collider_of(r.m_collisionObject, child), r.m_collisionObject, r.m_hitFraction,
+               normal);
+        return m_closestHitFraction;
+    }
+
+    void hit_box(Collider& collider, const btCollisionObject& object) {
+        if (!filter.accepts(&collider)) return;
+        const btTransform& pose = object.getWorldTransform();
+        const btVector3 half =
+            static_cast<const btBoxShape*>(object.getCollisionShape())->getHalfExtentsWithMargin();
+        btScalar fraction = m_closestHitFraction;
+        btVector3 local_normal(0, 0, 0);
+        if (!btRayAabb(pose.invXform(to_bt(origin)), pose.invXform(to_bt(origin + direction * length)), -half,
+                       half, fraction, local_normal))
+            return;
+        // The slab test names the face by the normal pointing into the box.
+        report(&collider, &object, fraction, pose.getBasis() * -local_normal);
+    }
+
+    void report(Collider* collider, const btCollisionObject* object, float fraction, btVector3 normal) {
+        if (!filter.accepts(collider)) return;
+        if (shape_overlaps_sphere(*collider, to_bt(origin), 0.0f)) return;
+        const float distance = fraction * length;
         RaycastHit hit;
         fill_hit(hit, collider, origin + direction * distance, normal, distance);
         if (hits.take(hit)) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
+            m_closestHitFraction = fraction;
+            m_collisionObject = object;
         }
-        return m_closestHitFraction;
     }
 };
 
@@ -146,8 +195,32 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     float length = 0.0f;
     HitCollector hits;
 
+    btVector3 end{0, 0, 0};
+    btVector3 direction{0, 0, 0};  // unit
+
+    // Boxes are settled before the iterative sweep where they plainly cannot be met.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.accepts_object(object) || nothing_to_take(filter, *object, origin, radius)) return false;
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        const btTransform& pose = object->getWorldTransform();
+        const btVector3 half =
+            static_cast<const btBoxShape*>(object->getCollisionShape())->getHalfExtentsWithMargin();
+        // Clear of the box at the start (a box it overlaps was let go above) and not heading nearer: the
+        // distance from a point moving on a line to a box never falls again once it rises, so a sphere
+        // leaving a box behind (a headroom cast from a floor, a cast along a wall) never meets it.
+        const btVector3 from = pose.invXform(origin);
+        btVector3 nearest = from;
+        for (int i = 0; i < 3; ++i)
+            nearest[i] = btClamped(from[i], -half[i], half[i]);
+        if ((pose.getBasis().transpose() * direction).dot(from - nearest) >= 0.0f) return false;
+        // A box the sphere's centre line misses even when grown by the radius on every side cannot be
+        // touched either: the library's slab test settles that.
+        const btVector3 grown =
+            half + btVector3(radius, radius, radius) + btVector3(k_slack, k_slack, k_slack);
+        btScalar fraction = 1.0f;
+        btVector3 normal(0, 0, 0);
+        return btRayAabb(from, pose.invXform(end), -grown, grown, fraction, normal);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
@@ -292,6 +365,8 @@ int sweep(detail::WorldImpl& impl, detail::SweepCallback& cb, Vec3 origin, float
     const btTransform from(btQuaternion::getIdentity(), detail::to_bt(origin));
     const btTransform to(btQuaternion::getIdentity(), detail::to_bt(origin + unit * length));
     cb.origin = detail::to_bt(origin);
+    cb.end = detail::to_bt(origin + unit * length);
+    cb.direction = detail::to_bt(unit);
     cb.radius = radius;
     cb.length = length;
     impl.world->convexSweepTest(&sphere, from, to, cb, 0.0f);

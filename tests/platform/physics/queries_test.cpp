@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 
 #include "physics_fixture.h"
 #include "platform/physics/physics_queries.h"
@@ -39,6 +40,57 @@ TEST_F(QueryTest, a_ray_reports_point_normal_distance_and_the_colliders_body_and
     EXPECT_EQ(hit.root(), &car.transform());
     EXPECT_FALSE(physics.raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 8.0f, hit)) << "beyond max distance";
     EXPECT_FALSE(physics.raycast(Vec3(0, 0, 0), Vec3(0, 0, 0), 100.0f, hit)) << "zero direction";
+}
+
+TEST_F(QueryTest, short_rays_down_onto_a_large_turned_box_all_hit_its_top_exactly) {
+    // A city-sized ground box: an iterative ray test loses the hit on some of these short probes.
+    platform::GameObject& ground = box("ground", Vec3(100, -0.5f, 0), Vec3(1000, 1, 800));
+    ground.transform().set_euler_angles(Vec3(0, 30, 0));
+    steps(1);
+    int missed = 0;
+    for (int i = 0; i < 200; ++i) {
+        const Vec3 feet(static_cast<float>(i % 20) * 17.0f - 60.0f, 0.0f,
+                        static_cast<float>(i / 20) * 23.0f - 90.0f);
+        RaycastHit hit;
+        if (!physics.raycast(feet + Vec3(0, 0.1f, 0), Vec3(0, -1, 0), 0.3f, hit)) {
+            ++missed;
+            continue;
+        }
+        EXPECT_EQ(hit.game_object()->name(), "ground");
+        EXPECT_NEAR(hit.distance, 0.1f, 1e-4f);
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+    }
+    EXPECT_EQ(missed, 0);
+    RaycastHit hit;
+    // From the side, through a turned face; from inside, nothing.
+    ASSERT_TRUE(physics.raycast(Vec3(100, -0.5f, -1000), Vec3(0, 0, 1), 2000.0f, hit));
+    EXPECT_NEAR(hit.normal.y, 0.0f, 1e-5f);
+    EXPECT_LT(hit.normal.z, -0.5f);
+    EXPECT_FALSE(physics.raycast(Vec3(100, -0.5f, 0), Vec3(0, -1, 0), 0.3f, hit));
+}
+
+TEST_F(QueryTest, sphere_casts_past_a_turned_box_hit_only_within_their_radius) {
+    platform::GameObject& block = box("block", Vec3(0, 0, 0), Vec3(4, 2, 4));
+    block.transform().set_euler_angles(Vec3(0, 45, 0));
+    steps(1);
+    const float corner = 2.0f * std::sqrt(2.0f);  // the turned block's corner on +x
+    struct Case {
+        const char* what;
+        Vec3 origin, direction;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"grazing the corner inside the radius", Vec3(corner + 0.45f, 0, -5), Vec3(0, 0, 1), true},
+        {"passing the corner outside the radius", Vec3(corner + 0.55f, 0, -5), Vec3(0, 0, 1), false},
+        {"over the top inside the radius", Vec3(0, 1.45f, -5), Vec3(0, 0, 1), true},
+        {"rising from just above the top", Vec3(0, 1.52f, 0), Vec3(0, 1, 0), false},
+        {"falling from just above the top", Vec3(0, 1.52f, 0), Vec3(0, -1, 0), true},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        EXPECT_EQ(physics.sphere_cast(c.origin, 0.5f, c.direction, 20.0f, hit), c.hits) << c.what;
+    }
 }
 
 TEST_F(QueryTest, rays_and_casts_skip_a_collider_containing_their_origin_but_overlaps_report_it) {

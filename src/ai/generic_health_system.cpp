@@ -106,8 +106,9 @@ void Generic_Health_System::Enemy_Off() {
 
 void Generic_Health_System::drop_money() {
     // Every death drops again, a repeated one too; the player's next pick-up pays the latest amount.
+    // The template waits switched off in the scene; the copy lies there to be picked up.
     if (const platform::GameObject* money = money_pay_off.get())
-        platform::instantiate(*money, transform().position(), platform::k_identity);
+        platform::instantiate(*money, transform().position(), platform::k_identity).set_active(true);
     Player_Tps_Controller* player = Player_Tps_Controller::tps_controller.get();
     const EnemySubscribe* brain = enemy_subscribe.get();
     if (player && brain) player->how_much_person_can_pay = brain->how_much_it_can_pay;

@@ -120,6 +120,7 @@ TEST_F(RagdollHelperTest, AVehicleStrikeHarmsByItsSpeedAndTheBodyGetsUpOrDiesWhe
             world.run_for(0.6f);
             EXPECT_EQ(r.state, RagdollState::animated);
             EXPECT_TRUE(r.enemy_script->enabled());
+            EXPECT_EQ(r.health_system->health, c.health_after) << "the brain back on heals nothing";
             EXPECT_FALSE(r.m_rigidbody->is_kinematic());
             EXPECT_EQ(r.game_object().layer(), content::project_layer("Enemy"));
         } else {

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "ai/ragdoll_fixture.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/recording_audio_backend.h"
 #include "platform/math/rotation.h"
 #include "platform/math/vector.h"
 #include "platform/physics/joint.h"
@@ -19,6 +21,14 @@ using platform::HumanBone;
 
 class RagdollHelperTest : public ai_test::RagdollTest {
 protected:
+    RagdollHelperTest() { previous_backend_ = platform::set_audio_backend(&sounds_); }
+    ~RagdollHelperTest() override { platform::set_audio_backend(previous_backend_); }
+    int car_sounds(const ai::RagdollHelper& r) {
+        int n = 0;
+        for (const platform::AudioRecord& record : sounds_.records())
+            n += record.clip == "human_collide_car" && record.object.get() == &r.game_object() ? 1 : 0;
+        return n;
+    }
     bool bones_dynamic(ai::RagdollHelper& r) {
         for (const auto& body : r.components)
             if (body->is_kinematic()) return false;
@@ -36,6 +46,9 @@ protected:
         const Vec3 shin = relative * Vec3(0.0f, -1.0f, 0.0f);
         return std::atan2(-shin.z, -shin.y) * 57.29578f;
     }
+
+    platform::RecordingAudioBackend sounds_;
+    platform::AudioBackend* previous_backend_ = nullptr;
 };
 
 TEST_F(RagdollHelperTest, StartUpLeavesTheRagdollAsleepUnderTheAnimatedBody) {
@@ -101,9 +114,11 @@ TEST_F(RagdollHelperTest, AVehicleStrikeHarmsByItsSpeedAndTheBodyGetsUpOrDiesWhe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         ai::RagdollHelper& r = ragdoll_character({.position = Vec3(made_ * 3.0f - 12.0f, 0.0f, 5.0f)});
+        r.human_collide_car = platform::AudioClip{"human_collide_car", 0.6f};
         platform::Collider& body = car(Vec3(made_ * 3.0f - 12.0f, 0.7f, 9.0f));
         const auto before = traffic::AI_Manager::offences_reported;
         r.struck_by(body, c.speed);
+        EXPECT_EQ(car_sounds(r), 1) << "a car's touch sounds at any speed";
         EXPECT_EQ(r.ragdolled(), c.falls);
         EXPECT_EQ(traffic::AI_Manager::offences_reported - before, c.offences);
         if (!c.falls) {

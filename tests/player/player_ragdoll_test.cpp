@@ -62,6 +62,7 @@ TEST_F(PlayerRagdollTest, AFastVehicleOrThrownBodyKnocksThePlayerDownForFiveAndU
             continue;
         }
         EXPECT_EQ(ragdoll->state, ai::RagdollState::animated);
+        EXPECT_TRUE(p.controller->m_Animator->current_state(0).name.starts_with("Get_Up_")) << "getting up";
         EXPECT_FALSE(player::is_knocked_down(*p.player));
         EXPECT_EQ(p.player->layer(), p.player->scene().engine().layers().index("Player"));
         EXPECT_FALSE(p.controller->rb->is_kinematic());

@@ -58,8 +58,11 @@ void reset_role_by_tag(EnemySubscribe& brain) {
 }  // namespace
 
 void RagdollHelper::on_collision_enter(const platform::Collision& collision) {
-    // Static geometry and bodiless colliders strike nothing.
+    // Static geometry and bodiless colliders strike nothing; nor do the character's own bones, which
+    // its capsule meets while it lies (the root is on their layer then): a body thrown by a car would
+    // otherwise strike itself and take the car's harm twice.
     if (!collision.rigidbody || !collision.collider) return;
+    if (collision.collider->transform().is_child_of(transform())) return;
     // The speed it struck with: read after the step, a car that hit an agent-held capsule (which
     // contacts move only up or down) has already lost much of it.
     struck_by(*collision.collider, platform::length(collision.impact_velocity));

@@ -167,6 +167,21 @@ TEST_F(RagdollHelperTest, ACarResetsTheKindByTagAndTheAlarmGoesToTheDriverOrElse
     }
 }
 
+TEST_F(RagdollHelperTest, ItsOwnBonesFlyingIntoItsCapsuleStrikeNothing) {
+    ai::RagdollHelper& r = ragdoll_character({.position = Vec3(-6.0f, 0.0f, -6.0f)});
+    r.struck_by(*car(Vec3(-6.0f, 0.7f, -2.0f)).attached_rigid_body()->get_component<platform::Collider>(),
+                20.0f);
+    const auto before = traffic::AI_Manager::offences_reported;
+    platform::Collision own;
+    own.collider = r.colliders.front().get();
+    own.rigidbody = r.components.front().get();
+    own.impact_velocity = Vec3(0.0f, 0.0f, 20.0f);
+    r.on_collision_enter(own);
+    world.run_for(3.2f);
+    EXPECT_EQ(r.health_system->health, 70) << "the car's 30, once";
+    EXPECT_EQ(traffic::AI_Manager::offences_reported, before);
+}
+
 TEST_F(RagdollHelperTest, AStrikeByARealMovingBodyKnocksTheCharacterDown) {
     ai::RagdollHelper& r = ragdoll_character({.position = Vec3(0.0f, 0.0f, 0.0f)});
     platform::Collider& body = car(Vec3(0.0f, 0.8f, 6.0f));

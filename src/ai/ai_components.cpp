@@ -10,6 +10,8 @@
 #include "ai/jude_collider_active_enemies_gameobjects.h"
 #include "ai/muzzle_impact_all_guns_ai.h"
 #include "ai/shooting_markers.h"
+#include "ai/ragdoll_helper.h"
+#include "ai/ragdoll_part_script.h"
 #include "platform/scene_file/component_registry.h"
 #include "player/timed_removal.h"
 
@@ -27,6 +29,8 @@ void register_ai_components(platform::ComponentRegistry& registry) {
     registry.add<Shooting_AI>();
     // The lifetime of the shot copies the characters' gun effects leave behind.
     registry.add<TimedRemoval>();
+    registry.add<RagdollHelper>();
+    registry.add<RagdollPartScript>();
     register_hit_reaction_end_behavior();
     platform::register_state_behaviour<Shooting_over_beahiour>(Shooting_over_beahiour::k_name);
 }

@@ -110,6 +110,8 @@ TEST_F(RagdollHelperTest, AVehicleStrikeHarmsByItsSpeedAndTheBodyGetsUpOrDiesWhe
         {30.0f, true, 0, 5.0f, 1},   {45.0f, true, 0, 5.0f, 1},
     };
     traffic::AI_Manager& manager = world.create("Manager").add_component<traffic::AI_Manager>();
+    // The manager hands its spawn radius to the characters as their despawn distance at start-up.
+    manager.radius_for_creating_ai_humans = 50;
     world.step();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);

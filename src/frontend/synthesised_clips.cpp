@@ -16,8 +16,8 @@ struct Word {
 };
 
 // Checked in order, so the telling word wins: "walksound_withgun" is a footstep, not a shot.
-constexpr std::array<Word, 27> k_words = {{
-    {"reload", ClipKind::reload}, {"walk", ClipKind::footstep}, {"step", ClipKind::footstep},
+constexpr std::array<Word, 28> k_words = {{
+    {"swing", ClipKind::whoosh},  {"reload", ClipKind::reload}, {"walk", ClipKind::footstep}, {"step", ClipKind::footstep},
     {"foot", ClipKind::footstep}, {"run", ClipKind::footstep},  {"shoot", ClipKind::shot},
     {"shot", ClipKind::shot},     {"fire", ClipKind::shot},     {"gun", ClipKind::shot},
     {"bullet", ClipKind::shot},   {"punch", ClipKind::punch},   {"kick", ClipKind::punch},

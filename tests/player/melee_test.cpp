@@ -1,0 +1,340 @@
+// Hand-to-hand: the lock, the blows by event, knock-downs and their slow motion, finishers, the lunge,
+// the super kick, and the stick held with a gun.
+
+#include <cmath>
+
+#include "ai/ai_animator.h"
+#include "ai/enemy_subscribe.h"
+#include "ai/generic_health_system.h"
+#include "platform/math/rotation.h"
+#include "platform/math/vector.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/primitive_colliders.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene_file/scene_file.h"
+#include "player_fixture.h"
+#include "traffic/ai_manager.h"
+#include "traffic/main_car_ai_script.h"
+
+namespace player_test {
+namespace {
+
+using platform::Vec3;
+
+class MeleeTest : public PlayerTest {
+protected:
+    MeleeTest() {
+        for (const char* layer : {"Enemy", "RagdollLayer", "Volumes"})
+            player::layer_named(layer);
+        ai::ai_animator_controller();
+        traffic::AI_Manager::offences_reported = 0;
+    }
+    ~MeleeTest() override {
+        platform::set_time_scale_with_physics_step(1.0f);
+        Player_Tps_Controller::nearest_enemy_target_melee = nullptr;
+    }
+
+    void SetUp() override {
+        p = spawn_on_ground();
+        platform::NavMeshInput floor;
+        floor.add_floor(Vec3(-30.0f, 0.0f, -30.0f), Vec3(30.0f, 0.0f, 30.0f), 0);
+        ASSERT_TRUE(nav_.build(floor));
+        world_.create("Manager").add_component<traffic::AI_Manager>();
+        world_.step(5);
+        c = p.controller;
+        ASSERT_NE(c, nullptr);
+    }
+
+    // A gangster from the shipped prefab, standing at `at` facing the player, fighting by hand once
+    // alarmed.
+    ai::EnemySubscribe& gangster(Vec3 at, int health = 100) {
+        platform::SceneFileLoader loader(player::player_prefab_components());
+        const platform::SceneFileLoad load = loader.load_prefab(world_.scene(), "gangster");
+        EXPECT_TRUE(load) << load.error;
+        platform::GameObject& body = *load.roots.front();
+        body.transform().set_position(at);
+        body.transform().set_rotation(platform::quat_from_euler(0.0f, 180.0f, 0.0f));
+        auto* brain = body.get_component<ai::EnemySubscribe>();
+        brain->mission_enemy = true;
+        body.get_component<ai::Generic_Health_System>()->health = health;
+        world_.step();
+        brain->can_fight = true;
+        brain->can_shoot_short_guns = false;
+        return *brain;
+    }
+    static ai::Generic_Health_System& health_of(ai::EnemySubscribe& who) { return *who.health_script; }
+    static platform::Animator& animator_of(ai::EnemySubscribe& who) { return *who.m_Animator; }
+
+    // Puts the character's capsule on the striking point, then raises the event as the clip would.
+    void strike_with(const char* event, platform::Transform& point, ai::EnemySubscribe& victim) {
+        const Vec3 at = point.position();
+        victim.transform().set_position(Vec3(at.x, 0.0f, at.z));
+        world_.physics().sync_transforms();
+        c->m_Animator->dispatch_event({event, 0.0f, {}});
+    }
+
+    platform::NavigationWorld nav_{world_.engine()};
+    player::SpawnedPlayer p;
+    Player_Tps_Controller* c = nullptr;
+};
+
+TEST_F(MeleeTest, TheLockMovesOnlyToACharacterCloserThanTheBestSeenSinceThePress) {
+    ai::EnemySubscribe& a = gangster(Vec3(0.0f, 0.0f, 2.0f));
+    ai::EnemySubscribe& b = gangster(Vec3(2.5f, 0.0f, 0.0f));
+    hold_stick("RotateStick");
+    world_.step(2);
+    EXPECT_EQ(Player_Tps_Controller::nearest_enemy_target_melee.get(), &a.transform());
+
+    // a backs off to 2.8 m: b at 2.5 m is nearer now, but not nearer than a was.
+    a.transform().set_position(Vec3(0.0f, 0.0f, 2.8f));
+    world_.step(2);
+    EXPECT_EQ(Player_Tps_Controller::nearest_enemy_target_melee.get(), &a.transform());
+    // b steps in closer than a ever was: the lock moves.
+    b.transform().set_position(Vec3(1.5f, 0.0f, 0.0f));
+    world_.step(2);
+    EXPECT_EQ(Player_Tps_Controller::nearest_enemy_target_melee.get(), &b.transform());
+
+    lift_stick("RotateStick");
+    world_.step();
+    EXPECT_EQ(Player_Tps_Controller::nearest_enemy_target_melee.get(), nullptr);
+    EXPECT_TRUE(std::isinf(c->distance_near_enemy_melee));
+}
+
+TEST_F(MeleeTest, HeldComboFacesALivingLockButNotADeadOneNorWithTheFourthSet) {
+    ai::EnemySubscribe& a = gangster(Vec3(2.0f, 0.0f, 0.0f));  // to the player's right
+    struct Case {
+        const char* name;
+        Melee_Combos_Selection combo;
+        int health;
+        bool turns;
+    };
+    const Case cases[] = {{"first set", Melee_Combos_Selection::melee_combo1, 100, true},
+                          {"fourth set", Melee_Combos_Selection::melee_combo4, 100, false},
+                          {"dead lock", Melee_Combos_Selection::melee_combo2, 0, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        p.player->transform().set_rotation(platform::k_identity);
+        c->melee_combo_selected = k.combo;
+        health_of(a).health = k.health;
+        hold_stick("RotateStick");
+        world_.step(3);
+        const float yaw = p.player->transform().euler_angles().y;
+        EXPECT_NEAR(yaw, k.turns ? 90.0f : 0.0f, 1.0f);
+        lift_stick("RotateStick");
+        world_.step(30);
+    }
+}
+
+TEST_F(MeleeTest, EachBlowEventHurtsReactsAndShakesByItsRow) {
+    struct Case {
+        const char* event;
+        const char* point;  // Left_hand, Right_hand, Left_foot, Right_foot
+        int damage;
+        const char* reaction;
+        bool shakes;
+        bool knocks_down;  // capsule off, slow motion, wanted level
+        bool kills;        // a finisher, whatever the health
+    };
+    const Case cases[] = {
+        {"LeftPunchHitAnim", "Left_hand", 10, "Hit_Front_Weak", true, false, false},
+        {"LeftPunchHitRoundAnim", "Left_hand", 10, "Hit_High_Front_Right_Medium", true, false, false},
+        {"Hit_Rabbit_Punch_Left", "Left_hand", 10, "Hit_Hight_Left_Weak", false, false, false},
+        {"RightPunchHitAnim", "Right_hand", 10, "Hit_Front_Medium", true, false, false},
+        {"Right_Punch_Overhand", "Right_hand", 15, "Hit_Front_MidFront_Medium", true, false, false},
+        {"Hit_Rabbit_Punch_Right", "Right_hand", 15, "Hit_Hight_Right_Weak", false, false, false},
+        {"LeftKickMidHitAnim", "Left_foot", 20, "Hit_MidLeft_Weak", true, false, false},
+        {"LeftKickMidComboHitAnim", "Left_foot", 20, "Hit_MidLeft_Stagger", true, false, false},
+        {"RightKickUpperHitAnim", "Right_foot", 20, "Hit_HighUpper_Weak", true, false, false},
+        {"RightKickMidHitAnim", "Right_foot", 20, "Hit_Mid_Kick_Right_Weak", true, false, false},
+        {"RightKickDownHitAnim", "Right_foot", 20, "Down_Back_KO", true, true, false},
+        {"RightKickLowRoundHitAnim", "Right_foot", 20, "Low_KO_Right", true, true, false},
+        {"Mid_kickRound_left", "Left_foot", 20, "Back_Force_KO", true, true, true},
+        {"Superpunch_Right", "Right_hand", 20, "Back_Force_KO", true, true, true},
+        {"Hit_Right_Kick_Uppercut", "Right_foot", 20, "UpperKO_Flip", true, true, true},
+    };
+    camera_shake_effect_action* shaker = c->shakeit.get();
+    ASSERT_NE(shaker, nullptr);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.event);
+        platform::Transform* point = std::string_view(k.point) == "Left_hand"    ? c->Left_hand.get()
+                                     : std::string_view(k.point) == "Right_hand" ? c->Right_hand.get()
+                                     : std::string_view(k.point) == "Left_foot"  ? c->Left_foot.get()
+                                                                                 : c->Right_foot.get();
+        ASSERT_NE(point, nullptr);
+        ai::EnemySubscribe& victim = gangster(Vec3(0.0f, 0.0f, 5.0f), 1000);
+        const std::int64_t offences = traffic::AI_Manager::offences_reported;
+        world_.step(20);  // the shake of the last row is over
+        ASSERT_EQ(shaker->running_shakes(), 0);
+
+        strike_with(k.event, *point, victim);
+        EXPECT_EQ(health_of(victim).health, k.kills ? 0 : 1000 - k.damage);
+        EXPECT_EQ(shaker->running_shakes(), k.shakes ? 1 : 0);
+        EXPECT_EQ(victim.m_Capsule->enabled(), !k.knocks_down);
+        EXPECT_EQ(traffic::AI_Manager::offences_reported - offences, k.knocks_down ? 1 : 0);
+        EXPECT_FLOAT_EQ(platform::time_scale(), k.knocks_down ? 0.1f : 1.0f);
+        EXPECT_EQ(c->fighting_fantasy, k.kills);
+        // Alarmed: the victim fights back, at the player.
+        EXPECT_EQ(victim.ai_behaviour_action, k.kills ? ai::AI_Behaviour_Actions::Death
+                                                      : ai::AI_Behaviour_Actions::Melee_Fight_and_shooting);
+        world_.step();
+        EXPECT_TRUE(animator_of(victim).current_state(0).is_name(k.reaction));
+        // It turned to face the player.
+        const Vec3 to_player = platform::normalized(p.player->transform().position() - victim.transform().position());
+        EXPECT_GT(platform::dot(victim.transform().forward(), to_player), 0.99f);
+
+        world_.step(70);  // slow motion and the finisher's second are over
+        victim.game_object().set_active(false);
+    }
+}
+
+TEST_F(MeleeTest, ALightBlowThatKillsPlaysTheKnockOutFallAndLetsTheLockGo) {
+    ai::EnemySubscribe& victim = gangster(Vec3(0.0f, 0.0f, 1.2f), 10);
+    hold_stick("RotateStick");
+    world_.step(2);
+    ASSERT_EQ(Player_Tps_Controller::nearest_enemy_target_melee.get(), &victim.transform());
+    strike_with("LeftPunchHitAnim", *c->Left_hand, victim);
+    EXPECT_LE(health_of(victim).health, 0);
+    EXPECT_EQ(Player_Tps_Controller::nearest_enemy_target_melee.get(), nullptr);
+    world_.step();
+    EXPECT_TRUE(animator_of(victim).current_state(0).is_name("Down_Back_KO"));
+    lift_stick("RotateStick");
+}
+
+TEST_F(MeleeTest, SlowMotionLastsOneRealSecondAndOverlapsEndAtTheFirstRestore) {
+    ai::EnemySubscribe& first = gangster(Vec3(0.0f, 0.0f, 5.0f));
+    strike_with("RightKickDownHitAnim", *c->Right_foot, first);
+    EXPECT_FLOAT_EQ(platform::time_scale(), 0.1f);
+    EXPECT_FLOAT_EQ(platform::fixed_delta_time(), 0.002f);
+    world_.step(30);  // half a real second in, a second knock-down starts while time is slow
+    ai::EnemySubscribe& second = gangster(Vec3(0.0f, 0.0f, 5.0f));
+    strike_with("RightKickLowRoundHitAnim", *c->Right_foot, second);
+    EXPECT_EQ(c->slow_motions_running(), 2);
+    world_.step(28);
+    EXPECT_FLOAT_EQ(platform::time_scale(), 0.1f);
+    world_.step(3);  // one real second after the first start: it restores time for both
+    EXPECT_FLOAT_EQ(platform::time_scale(), 1.0f);
+    EXPECT_FLOAT_EQ(platform::fixed_delta_time(), 0.02f);
+    EXPECT_EQ(c->slow_motions_running(), 1);
+    world_.step(10);  // the second one's remaining 0.05 s of game time runs at full speed
+    EXPECT_EQ(c->slow_motions_running(), 0);
+    EXPECT_FLOAT_EQ(platform::time_scale(), 1.0f);
+}
+
+TEST_F(MeleeTest, SwitchingThePlayerOffMidSlowMotionGivesNormalTimeBack) {
+    ai::EnemySubscribe& victim = gangster(Vec3(0.0f, 0.0f, 5.0f));
+    strike_with("RightKickDownHitAnim", *c->Right_foot, victim);
+    ASSERT_FLOAT_EQ(platform::time_scale(), 0.1f);
+    p.player->set_active(false);
+    EXPECT_FLOAT_EQ(platform::time_scale(), 1.0f);
+    EXPECT_FLOAT_EQ(platform::fixed_delta_time(), 0.02f);
+}
+
+TEST_F(MeleeTest, ASwingPullsThePlayerToAFarLockAndStopsIt) {
+    ai::EnemySubscribe& victim = gangster(Vec3(0.0f, 0.0f, 2.0f));
+    hold_stick("RotateStick");
+    world_.step(2);
+    ASSERT_EQ(Player_Tps_Controller::nearest_enemy_target_melee.get(), &victim.transform());
+    const Vec3 before = p.player->transform().position();
+    victim.agent->speed = 0.5f;
+    c->m_Animator->dispatch_event({"Left_Punch_Sound_Effect", 0.0f, {}});
+    const Vec3 after = p.player->transform().position();
+    EXPECT_NEAR(after.z - before.z, 50.0f * platform::delta_time(), 1e-4f);
+    EXPECT_FLOAT_EQ(victim.agent->speed, 0.0f);
+
+    // Within reach the player stays put.
+    p.player->transform().set_position(victim.transform().position() - Vec3(0.0f, 0.0f, 1.0f));
+    const Vec3 close = p.player->transform().position();
+    c->m_Animator->dispatch_event({"Right_Kick_Sound_Effect", 0.0f, {}});
+    EXPECT_TRUE(platform::positions_equal(p.player->transform().position(), close));
+    lift_stick("RotateStick");
+}
+
+TEST_F(MeleeTest, ABlowSkipsWhatIsNoCharacterAndEveryStepAStruckObjectCannotTake) {
+    // A car body on the Enemy layer, and a bare capsule tagged like a character with only a brain's
+    // worth missing: neither has health nor a brain, so neither is struck.
+    platform::GameObject& car = add_box("PoliceCarBody", c->Right_hand->position(), Vec3(1.0f));
+    car.set_layer(player::layer_named("Enemy"));
+    car.set_tag("Five_Star");
+    platform::GameObject& bare = world_.create("Bare");
+    bare.set_tag("Enemy_Gangster");
+    bare.set_layer(player::layer_named("Enemy"));
+    bare.transform().set_position(c->Right_hand->position());
+    bare.add_component<platform::CapsuleCollider>().set_radius(0.3f);
+    // A character with health but no brain takes the blow and skips the alarm.
+    platform::GameObject& dummy = world_.create("Dummy");
+    dummy.set_layer(player::layer_named("Enemy"));
+    dummy.transform().set_position(c->Right_hand->position());
+    dummy.add_component<platform::CapsuleCollider>().set_radius(0.3f);
+    auto& health = dummy.add_component<ai::Generic_Health_System>();
+    health.health = 50;
+    world_.step();
+    world_.physics().sync_transforms();
+    c->m_Animator->dispatch_event({"RightKickDownHitAnim", 0.0f, {}});
+    EXPECT_EQ(health.health, 30);
+    EXPECT_TRUE(bare.get_component<platform::CapsuleCollider>()->enabled());
+    EXPECT_EQ(traffic::AI_Manager::offences_reported, 1);  // the dummy's knock-down only
+}
+
+TEST_F(MeleeTest, TheSuperKickSendsACarBodyFlyingAndAlwaysHidesTheButton) {
+    ASSERT_NE(c->kick_btn.get(), nullptr);
+    EXPECT_FALSE(c->kick_btn->active_self());
+    platform::GameObject& car = add_box("Car", Vec3(0.0f, 0.7f, 3.0f), Vec3(1.8f, 1.4f, 4.0f));
+    car.set_tag("AI_Cars");
+    car.add_component<platform::RigidBody>().set_mass(1200.0f);
+    auto& script = car.add_component<traffic::main_car_ai_script>();
+    world_.step();
+
+    // Touching the car body shows the button and remembers the car.
+    c->on_trigger_enter(*car.get_component<platform::Collider>());
+    EXPECT_TRUE(c->kick_btn->active_self());
+    EXPECT_EQ(c->trigger_object_hitting_car.get(), &car.transform());
+
+    // The foot meets the car: it flies along the kick, slightly upwards, and is left nearly wrecked.
+    car.transform().set_position(c->Right_foot->position() + Vec3(0.0f, 0.0f, 1.9f));
+    world_.physics().sync_transforms();
+    c->Super_Kick_Event();
+    world_.step();
+    const Vec3 v = car.get_component<platform::RigidBody>()->velocity();
+    const Vec3 direction = platform::normalized(car.transform().position() - p.player->transform().position());
+    EXPECT_GT(platform::length(v), 50.0f);
+    EXPECT_GT(platform::dot(platform::normalized(v), platform::normalized(direction + Vec3(0, 0.1f, 0))), 0.95f);
+    EXPECT_FLOAT_EQ(script.Car_health, 10.0f);
+    EXPECT_FALSE(c->kick_btn->active_self());
+
+    // Something else under the foot is not kicked; the button still goes.
+    platform::GameObject& crate = add_box("Crate", c->Right_foot->position(), Vec3(0.5f));
+    crate.add_component<platform::RigidBody>();
+    world_.step();
+    c->kick_btn->set_active(true);
+    c->Super_Kick_Event();
+    world_.step();
+    EXPECT_LT(platform::length(crate.get_component<platform::RigidBody>()->velocity()), 1.0f);
+    EXPECT_FALSE(c->kick_btn->active_self());
+
+    // The car gone before the button is pressed: the kick plays without turning.
+    platform::destroy(car);
+    world_.step();
+    const platform::Quat facing = p.player->transform().rotation();
+    c->super_kick();
+    EXPECT_TRUE(platform::rotations_equal(p.player->transform().rotation(), facing));
+    world_.step();
+    EXPECT_TRUE(c->m_Animator->current_state(0).is_name("SuperKick"));
+}
+
+TEST_F(MeleeTest, HoldingTheStickWithAGunDoesNoneOfThis) {
+    ai::EnemySubscribe& victim = gangster(Vec3(0.0f, 0.0f, 1.5f));
+    c->gun_name_selected = "Pistol";
+    c->bullets_in_clip = 5;
+    hold_stick("RotateStick");
+    world_.step(30);
+    EXPECT_FALSE(c->melee_attack);
+    EXPECT_EQ(Player_Tps_Controller::nearest_enemy_target_melee.get(), nullptr);
+    for (const char* combo : {"Melee_attack", "Melee_Combo1", "Melee_Combo2", "Melee_Combo3", "Melee_Combo4"})
+        EXPECT_FALSE(c->m_Animator->get_bool(combo)) << combo;
+    EXPECT_EQ(health_of(victim).health, 100);
+    lift_stick("RotateStick");
+}
+
+}  // namespace
+}  // namespace player_test

@@ -7,6 +7,8 @@
 #include "ai/generic_health_system.h"
 #include "ai/hit_reaction_end_behavior.h"
 #include "ai/jude_collider_active_enemies_gameobjects.h"
+#include "ai/ragdoll_helper.h"
+#include "ai/ragdoll_part_script.h"
 #include "platform/scene_file/component_registry.h"
 
 namespace ai {
@@ -18,6 +20,8 @@ void register_ai_components(platform::ComponentRegistry& registry) {
     registry.add<AllSameNearObjectFindOut>();
     registry.add<Jude_collider_active_enemies_gameobjects>();
     registry.add<EnemyHandlerScript>();
+    registry.add<RagdollHelper>();
+    registry.add<RagdollPartScript>();
     register_hit_reaction_end_behavior();
 }
 

@@ -26,6 +26,18 @@ void Generic_Health_System::restore_full_health() {
     if (enemy_subscribe) health = this_object_default_health_save;
 }
 
+void Generic_Health_System::health_system_AI(int damage) {
+    health -= damage;
+}
+
+void Generic_Health_System::health_system_AI_Melee_Death(int damage) {
+    health -= damage;
+}
+
+void Generic_Health_System::health_system_AI_Melee_force_fantacy_Death() {
+    health = 0;
+}
+
 void Generic_Health_System::health_system_ai_ragdoll(int damage) {
     health -= damage;
     if (health > 0) return;

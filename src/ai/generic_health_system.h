@@ -1,10 +1,11 @@
 #pragma once
-// An AI character's health. This holds what the player's gunfire needs: the ragdoll-path damage entry
-// point and the death it starts (brain and capsule off, back to the pool 5 s later). The AI health
-// issue completes the other entry points, the money drop and the mission notices.
+// An AI character's health and its deaths: four ways to take damage (generic, hand-to-hand, the
+// player's finishing move, harm that throws the body), each with its own death, a money drop, the
+// mission notice for mission characters, and the return to the pool 5 s after death.
 
 #include <cstdint>
 
+#include "ai/ragdoll_helper.h"
 #include "platform/animation/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -27,6 +28,7 @@ public:
     std::int32_t health = 100;  // dead at or below 0
     platform::Ref<platform::GameObject> money_pay_off;
     platform::Ref<platform::Animator> m_anim;
+    platform::Ref<RagdollHelper> ragdoll_script;
     platform::Ref<platform::NavMeshAgent> agent;
     platform::Ref<EnemySubscribe> enemy_subscribe;
     platform::Ref<platform::RigidBody> rb;
@@ -36,8 +38,16 @@ public:
     void start() override;
     void on_enable() override;
 
-    // Gunshots, blasts and falls: health falls by `damage`; at or below 0 the character dies, again
-    // on every further call.
+    // Every entry point lowers health by `damage`; at or below 0 the character dies its path's death,
+    // again on every further call (money drop, mission notice and pooling included).
+    // Generic harm (a hook scenes call by name): dies through the animator bool "Death".
+    void health_system_AI(int damage);
+    // A hand-to-hand blow: dies in the "Down_Back_KO" fall and frees the player's melee lock.
+    void health_system_AI_Melee_Death(int damage);
+    // The player's finishing move: always kills; brain, agent, body and capsule are left to the move,
+    // which ragdolls the body itself.
+    void health_system_AI_Melee_force_fantacy_Death();
+    // Gunshots, blasts and falls: survived, a lying ragdoll gets up; dead, the body goes ragdoll.
     void health_system_ai_ragdoll(int damage);
     // Back to the pool: body kinematic, object off.
     void Enemy_Off();
@@ -53,10 +63,15 @@ public:
         t.field("health", &G::health);
         t.field("money_pay_off", &G::money_pay_off);
         t.field("m_anim", &G::m_anim);
+        t.field("ragdoll_script", &G::ragdoll_script);
         t.field("agent", &G::agent);
         t.field("enemy_subscribe", &G::enemy_subscribe);
         t.field("rb", &G::rb);
         t.field("collider_capsule", &G::collider_capsule);
+        t.operation("health_system_AI", &G::health_system_AI);
+        t.operation("health_system_AI_Melee_Death", &G::health_system_AI_Melee_Death);
+        t.operation("health_system_AI_Melee_force_fantacy_Death",
+                    &G::health_system_AI_Melee_force_fantacy_Death);
         t.operation("health_system_ai_ragdoll", &G::health_system_ai_ragdoll);
         t.operation("Enemy_Off", &G::Enemy_Off);
     }

@@ -65,7 +65,8 @@ void car_body(platform::Scene& scene) {
 void build_melee_yard(platform::Scene& scene) {
     if (auto* navigation = scene.engine().find_system<platform::NavigationWorld>()) {
         platform::NavMeshInput input;
-        input.add_floor(Vec3(-k_ground_half, 0.0f, -k_ground_half), Vec3(k_ground_half, 0.0f, k_ground_half), 0);
+        input.add_floor(Vec3(-k_ground_half, 0.0f, -k_ground_half), Vec3(k_ground_half, 0.0f, k_ground_half),
+                        0);
         if (!navigation->build(input)) platform::log_warning("melee_yard: the navigation mesh did not build");
     }
     scene.begin_build();

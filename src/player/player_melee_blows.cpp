@@ -6,6 +6,7 @@
 
 #include "ai/enemy_subscribe.h"
 #include "ai/generic_health_system.h"
+#include "ai/ragdoll_helper.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/physics/primitive_colliders.h"
@@ -71,10 +72,18 @@ BOROUGH_BLOW(Hit_Right_Kick_Uppercut,  right_foot, 0.2f,  "UpperKO_Flip",       
 void Player_Tps_Controller::melee_blow(const MeleeBlow& blow) {
     platform::Transform* point = nullptr;
     switch (blow.limb) {
-        case Limb::left_hand: point = Left_hand.get(); break;
-        case Limb::right_hand: point = Right_hand.get(); break;
-        case Limb::left_foot: point = Left_foot.get(); break;
-        case Limb::right_foot: point = Right_foot.get(); break;
+        case Limb::left_hand:
+            point = Left_hand.get();
+            break;
+        case Limb::right_hand:
+            point = Right_hand.get();
+            break;
+        case Limb::left_foot:
+            point = Left_foot.get();
+            break;
+        case Limb::right_foot:
+            point = Right_foot.get();
+            break;
     }
     const int enemy_layer = platform::engine().layers().index("Enemy");
     if (!point || enemy_layer < 0) return;
@@ -96,17 +105,25 @@ void Player_Tps_Controller::strike(platform::Collider& struck, const MeleeBlow& 
     platform::CapsuleCollider* capsule = own.get_component<platform::CapsuleCollider>();
 
     switch (blow.limb) {
-        case Limb::left_hand: play(audio_source, left_punch_hit_audio); break;
-        case Limb::right_hand: play(audio_source, right_punch_hit_audio); break;
-        case Limb::left_foot: play(audio_source, left_kick_hit_audio); break;
-        case Limb::right_foot: play(audio_source, right_kick_hit_audio); break;
+        case Limb::left_hand:
+            play(audio_source, left_punch_hit_audio);
+            break;
+        case Limb::right_hand:
+            play(audio_source, right_punch_hit_audio);
+            break;
+        case Limb::left_foot:
+            play(audio_source, left_kick_hit_audio);
+            break;
+        case Limb::right_foot:
+            play(audio_source, right_kick_hit_audio);
+            break;
     }
     if (blow.kind == BlowKind::light) {
         if (animator) animator->play(blow.reaction);
     } else {
         if (blow.kind == BlowKind::finisher) {
             cache_rigidbody_enemy = own.get_component<platform::RigidBody>();
-            cache_ragdoll_helper_check_body_collision = own.get_component<platform::Humanoid>();
+            cache_ragdoll_helper_check_body_collision = own.get_component<ai::RagdollHelper>();
         }
         // Back when the victim's get-up clip says it stands again.
         if (capsule) capsule->set_enabled(false);
@@ -124,7 +141,8 @@ void Player_Tps_Controller::strike(platform::Collider& struck, const MeleeBlow& 
     if (blow.kind != BlowKind::light) {
         if (health && health->health > 0 && animator) animator->play(blow.reaction);
         start_routine("slow_mo_effect");
-        if (blow.kind == BlowKind::knock_down && health && animator) animator->set_int("Health", health->health);
+        if (blow.kind == BlowKind::knock_down && health && animator)
+            animator->set_int("Health", health->health);
     }
     if (brain) brain->which_action_behaviour_should_perform_next(&game_object(), k_alarm_radius);
     if (blow.kind == BlowKind::finisher) start_routine(fighting_force(&victim.transform()));

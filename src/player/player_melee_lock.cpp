@@ -1,5 +1,6 @@
 #include <span>
 
+#include "ai/enemy_subscribe.h"  // before the health header, which names the brain it holds
 #include "ai/generic_health_system.h"
 #include "missions/tutorial_ingame.h"
 #include "platform/core/engine.h"

@@ -6,8 +6,8 @@
 #include "player/player_tps_controller.h"
 
 namespace {
-constexpr float k_reach = 1.1f;          // metres: closer than this the player stays put
-constexpr float k_lunge_speed = 50.0f;   // metres per second of the step towards the lock
+constexpr float k_reach = 1.1f;         // metres: closer than this the player stays put
+constexpr float k_lunge_speed = 50.0f;  // metres per second of the step towards the lock
 }  // namespace
 
 void Player_Tps_Controller::melee_swing(const platform::AudioClip& swing) {

@@ -4,6 +4,7 @@
 #include "ai/ai_types.h"
 #include "ai/enemy_subscribe.h"
 #include "ai/generic_health_system.h"
+#include "ai/ragdoll_helper.h"
 #include "platform/core/time.h"
 #include "player/player_tps_controller.h"
 
@@ -51,6 +52,7 @@ platform::Routine Player_Tps_Controller::fighting_force(platform::Ref<platform::
     co_await platform::wait_seconds(wait);
     fighting_fantasy = false;
     if (platform::Transform* victim = enemy_object.get()) {
-        (void)victim;  // RAGDOLL-PENDING
+        if (auto* ragdoll = victim->game_object().get_component<ai::RagdollHelper>())
+            ragdoll->set_ragdolled(true);
     }
 }

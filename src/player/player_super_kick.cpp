@@ -9,10 +9,10 @@
 #include "traffic/main_car_ai_script.h"
 
 namespace {
-constexpr float k_kick_reach = 0.3f;       // metres round the right foot
-constexpr float k_kick_speed = 60.0f;      // m/s given to the car along the kick
-constexpr float k_kick_lift = 0.1f;        // upward part of the kick's direction
-constexpr float k_kicked_car_health = 10.0f; // a kicked car is left nearly wrecked
+constexpr float k_kick_reach = 0.3f;          // metres round the right foot
+constexpr float k_kick_speed = 60.0f;         // m/s given to the car along the kick
+constexpr float k_kick_lift = 0.1f;           // upward part of the kick's direction
+constexpr float k_kicked_car_health = 10.0f;  // a kicked car is left nearly wrecked
 
 // The car a collider belongs to: the nearest ancestor, the collider's own object included, that
 // carries the car behaviour (parked cars hang under other objects, so the root need not be it).
@@ -26,16 +26,19 @@ traffic::main_car_ai_script* car_of(platform::Collider& collider) {
 
 void Player_Tps_Controller::super_kick() {
     // A car gone (recycled, destroyed) since the button showed: kick where the player faces.
-    if (const platform::Transform* car = trigger_object_hitting_car.get()) transform().look_at(car->position());
+    if (const platform::Transform* car = trigger_object_hitting_car.get())
+        transform().look_at(car->position());
     if (platform::Animator* animator = m_Animator.get()) animator->play("SuperKick");
 }
 
 void Player_Tps_Controller::Super_Kick_Event() {
     if (const platform::Transform* foot = Right_foot.get()) {
         const int found = platform::overlap_sphere(foot->position(), k_kick_reach, hit_front_hurt_boxes);
-        for (platform::Collider* c : std::span(hit_front_hurt_boxes.data(), static_cast<std::size_t>(found))) {
+        for (platform::Collider* c :
+             std::span(hit_front_hurt_boxes.data(), static_cast<std::size_t>(found))) {
             if (!c->compare_tag("AI_Cars")) continue;
-            platform::Vec3 direction = platform::normalized(c->transform().position() - transform().position());
+            platform::Vec3 direction =
+                platform::normalized(c->transform().position() - transform().position());
             direction += k_kick_lift * platform::k_up;
             if (auto* body = c->transform().root().game_object().get_component<platform::RigidBody>())
                 body->add_force(direction * k_kick_speed, platform::ForceMode::velocity_change);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ragdoll_helper.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -182,7 +183,7 @@ public:
     float distance_near_enemy_melee = platform::k_infinity;  // squared metres, best lock since the press
     bool fighting_fantasy = false;
     platform::Ref<platform::RigidBody> cache_rigidbody_enemy;
-    platform::Ref<platform::Humanoid> cache_ragdoll_helper_check_body_collision;
+    platform::Ref<ai::RagdollHelper> cache_ragdoll_helper_check_body_collision;
     platform::Vec3 lookPos{0.0f};
     platform::Quat rotation = platform::k_identity;
     // Striking points; each blow tests a small sphere round one of them.

@@ -86,7 +86,7 @@ void build_melee_yard(platform::Scene& scene) {
     } else {
         platform::GameObject& gangster = *load.roots.front();
         gangster.transform().set_position(k_melee_yard_gangster);
-        gangster.transform().set_rotation(platform::quat_from_euler(0.0f, 180.0f, 0.0f));
+        gangster.transform().look_at(Vec3(0.0f, k_melee_yard_gangster.y, 0.0f));
         if (auto* brain = gangster.get_component<ai::EnemySubscribe>()) brain->mission_enemy = true;
         gangster.add_component<MeleeYardSparring>();
     }

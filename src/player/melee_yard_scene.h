@@ -1,7 +1,8 @@
 #pragma once
 // "melee_yard": flat ground with its navigation mesh, the player at the origin facing +Z, and one
-// gangster a step ahead facing the player, ready to fight bare-handed once struck; a parked car body
-// stands to the player's right for the super kick. For trying and checking hand-to-hand fighting
+// gangster a step ahead and to the right, facing the player, ready to fight bare-handed once struck
+// (the camera behind the player sees the two from the side once the player turns to it); a parked
+// car body stands to the player's left for the super kick. For trying and checking hand-to-hand fighting
 // without the city.
 
 #include "platform/core/scene.h"
@@ -10,8 +11,8 @@
 namespace player {
 
 inline constexpr const char* k_melee_yard = "melee_yard";
-inline constexpr platform::Vec3 k_melee_yard_gangster{0.0f, 0.0f, 1.3f};
-inline constexpr platform::Vec3 k_melee_yard_car{3.0f, 0.75f, 0.0f};
+inline constexpr platform::Vec3 k_melee_yard_gangster{1.1f, 0.0f, 0.7f};
+inline constexpr platform::Vec3 k_melee_yard_car{-3.5f, 0.7f, 2.0f};
 
 void build_melee_yard(platform::Scene& scene);
 

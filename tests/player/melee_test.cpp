@@ -6,6 +6,7 @@
 #include "ai/ai_animator.h"
 #include "ai/enemy_subscribe.h"
 #include "ai/generic_health_system.h"
+#include "ai/ragdoll_helper.h"
 #include "platform/math/rotation.h"
 #include "platform/math/vector.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -211,6 +212,25 @@ TEST_F(MeleeTest, DISABLED_ALightBlowThatKillsPlaysTheKnockOutFallAndLetsTheLock
     world_.step();
     EXPECT_TRUE(animator_of(victim).current_state(0).is_name("Down_Back_KO"));
     lift_stick("RotateStick");
+}
+
+TEST_F(MeleeTest, AFinisherKillsWhateverTheHealthAndTheBodyFallsAsARagdollASecondLater) {
+    ai::EnemySubscribe& victim = gangster(Vec3(0.0f, 0.0f, 1.2f), 5000);
+    auto* ragdoll = victim.get_component<ai::RagdollHelper>();
+    if (!ragdoll) ragdoll = &victim.game_object().add_component<ai::RagdollHelper>();
+    strike_with("Superpunch_Right", &Player_Tps_Controller::Right_hand, victim);
+    EXPECT_LE(health_of(victim).health, 0);
+    EXPECT_EQ(victim.ai_behaviour_action, ai::AI_Behaviour_Actions::Death);
+    EXPECT_EQ(c->cache_ragdoll_helper_check_body_collision.get(), ragdoll);
+    EXPECT_EQ(c->cache_rigidbody_enemy.get(), victim.m_Rigidbody.get());
+    EXPECT_TRUE(c->fighting_fantasy);
+    EXPECT_FALSE(ragdoll->ragdolled());
+    // One second of game time: its first tenth lasts a real second (60 frames), the rest 54 frames.
+    world_.step(60 + 50);
+    EXPECT_TRUE(c->fighting_fantasy);
+    world_.step(15);
+    EXPECT_FALSE(c->fighting_fantasy);
+    EXPECT_TRUE(ragdoll->ragdolled());
 }
 
 TEST_F(MeleeTest, SlowMotionLastsOneRealSecondAndOverlapsEndAtTheFirstRestore) {

@@ -1,5 +1,6 @@
 #include "player/melee_yard_scene.h"
 
+#include "ai/ai_animator.h"
 #include "ai/enemy_subscribe.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
@@ -63,6 +64,10 @@ void car_body(platform::Scene& scene) {
 }  // namespace
 
 void build_melee_yard(platform::Scene& scene) {
+    // The scene stands alone (tests and benchmarks build it without the project's settings).
+    for (const char* layer : {"Enemy", "RagdollLayer", "Volumes"})
+        layer_named(layer);
+    ai::ai_animator_controller();
     if (auto* navigation = scene.engine().find_system<platform::NavigationWorld>()) {
         platform::NavMeshInput input;
         input.add_floor(Vec3(-k_ground_half, 0.0f, -k_ground_half), Vec3(k_ground_half, 0.0f, k_ground_half),

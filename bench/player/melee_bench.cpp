@@ -5,9 +5,12 @@
 //   blow frames (the gangster's health fell: a blow landed, with its blood, shake and alarm),
 //   frames on which a knock-down's slow motion started or ended,
 //   every other frame: the goal is 0.
+// The first 30 frames after each load (start-ups, pools) are left out.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "counting_allocator.h"
@@ -28,6 +31,7 @@ constexpr const char* k_fight = R"(0.5s touch look 0 0
 14s  lift look
 )";
 constexpr int k_fight_frames = 15 * 60;
+constexpr int k_settle_frames = 30;  // after the load: start-ups, pools, first poses
 
 struct Yard : bench_support::HeadlessGame {
     Yard() { engine.register_scene(player::k_melee_yard, player::build_melee_yard); }
@@ -55,6 +59,8 @@ void melee_yard_fight(benchmark::State& state) {
         yard.restart();
         platform::GameObject* gangster = yard.engine.scene().find("gangster");
         auto* health = gangster ? gangster->get_component<ai::Generic_Health_System>() : nullptr;
+        while (yard.frame < k_settle_frames)
+            yard.step();
         state.ResumeTiming();
         while (yard.frame < k_fight_frames) {
             const int hp = health ? health->health : 0;
@@ -72,6 +78,8 @@ void melee_yard_fight(benchmark::State& state) {
             } else {
                 ++other_frames;
                 other_allocations += made;
+                if (made && std::getenv("MELEE_BENCH_TRACE"))
+                    std::fprintf(stderr, "frame %d: %lld\n", yard.frame, made);
             }
         }
     }
@@ -83,7 +91,7 @@ void melee_yard_fight(benchmark::State& state) {
     state.counters["allocs_per_slow_motion_edge"] = per(time_allocations, time_frames);
     state.counters["allocs_per_other_frame"] = per(other_allocations, other_frames);
     state.counters["other_allocations"] = static_cast<double>(other_allocations);
-    state.SetItemsProcessed(static_cast<long long>(state.iterations()) * k_fight_frames);
+    state.SetItemsProcessed(static_cast<long long>(state.iterations()) * (k_fight_frames - k_settle_frames));
 }
 
 }  // namespace

@@ -58,6 +58,14 @@ public:
 
     bool is_dead() const { return health <= 0; }
 
+    static constexpr float k_pool_delay = 5.0f;  // seconds from a death to the return to the pool
+
+private:
+    void drop_money();
+    void put_gun_away();
+    void notify_mission();
+
+public:
     static void declare(auto& t) {
         using G = Generic_Health_System;
         t.field("health", &G::health);

@@ -10,6 +10,7 @@
 //   ragdoll_blend.cpp            the blend back to animation (after-update)
 //   ragdoll_collision.cpp        what a body striking the character does (speed thresholds, harm)
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,11 +21,14 @@
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
+#include "platform/humanoid/human_bone.h"
+#include "platform/humanoid/humanoid.h"
 #include "platform/math/types.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigid_body.h"
 
 namespace ai {
@@ -106,8 +110,8 @@ public:
     // The collision test: a body moving at `speed` (m/s) through `other` struck this character. A
     // vehicle or thrown body above 7 m/s knocks it down; the harm follows the speed bands above.
     void struck_by(platform::Collider& other, float speed);
-    // Adds `velocity_change` (m/s) to the whole body: to every bone while ragdolled, else to the own
-    // rigid body, whose velocity the bones take when the ragdoll starts (a finisher's flight, a blast).
+    // Adds `velocity_change` (m/s) to the whole body: to every bone while ragdolled; before that it is
+    // kept and given to every bone when the next ragdoll starts (a blast, a finisher's throw).
     void throw_body(platform::Vec3 velocity_change);
 
     // By tag: one containing "Enemy" is an AI character, "Player" the player.
@@ -141,7 +145,17 @@ private:
     void blend_step();
     void place_root_under_hips();
     void finish_blend();
-    platform::Transform* bone(int which) const;
+    platform::Transform* bone(platform::HumanBone which) const;
+    platform::Vec3 bone_position(platform::HumanBone which) const;
+    platform::Vec3 feet_midpoint(platform::HumanBone left, platform::HumanBone right) const;
+    void set_root_layer(const char* layer_name);
+    void set_get_up_bools(bool belly, bool back);
+
+    platform::Ref<platform::Humanoid> humanoid_;
+    platform::Vec3 pending_throw_{0.0f};  // m/s for the bones of the next ragdoll
+    // The placement ray's hits; a surface below more than this many others is missed.
+    static constexpr int k_max_ground_hits = 16;
+    std::array<platform::RaycastHit, k_max_ground_hits> ground_hits_{};
 };
 
 }  // namespace ai

@@ -1,8 +1,7 @@
 #pragma once
 // The player lying down and getting up again, as the defeat, the revival and the health offer need
-// it. The ragdoll behaviour will own this; until it lands the body lies through the animator's
-// "Death" bool (the humanoid pose lies on its back), and a skeleton whose bone bodies have gone
-// dynamic counts as lying too.
+// it: the player's ragdoll falls and blends back into a get-up. A player without a ragdoll lies
+// through the animator's "Death" bool instead.
 
 #include "platform/core/game_object.h"
 

@@ -59,7 +59,7 @@ void Player_Tps_Controller::start() {
     if (FreeLookCam* rig = free_look_cam_script.get()) camera_smooth_follow_when_not_shooting = rig->smooth;
     rb = get_component<platform::RigidBody>();
     player_default_home_pos = transform().position();
-    ragdoll_script_functionality = get_component<platform::Humanoid>();
+    ragdoll_script_functionality = get_component<ai::RagdollHelper>();
 
     show_score_or_money();
     fill_pool(blood_impact.get(), blood_impact_amount_for_pooling,

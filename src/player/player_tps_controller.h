@@ -80,8 +80,7 @@ public:
     platform::Ref<platform::NavMeshAgent> agent;
     platform::Ref<platform::NavMeshObstacle> obstacle_player;
     platform::Ref<ThirdPersonCharacter> tp_character;
-    // The ragdoll's state is read from the skeleton: its bones are dynamic while it lies.
-    platform::Ref<platform::Humanoid> ragdoll_script_functionality;
+    platform::Ref<ai::RagdollHelper> ragdoll_script_functionality;
     platform::Ref<platform::GameObject> player_from_tag;
     platform::Vec3 player_default_home_pos{0.0f};
 

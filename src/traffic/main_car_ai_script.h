@@ -4,6 +4,7 @@
 // explosion, horn chain, police, player driving).
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 
 namespace traffic {
 
@@ -19,6 +20,7 @@ public:
     bool touchRF = false;
     bool check_player = false;  // the player is driving this car
     float Car_health = 100.0f;  // shots take the gun's damage off; wrecked at or below 0
+    platform::Ref<platform::GameObject> Player_Driver;  // the player seated in the car, when driving
 
     // Brake request from the front sensor; a player-driven car ignores it.
     void BrakeApply();
@@ -33,6 +35,7 @@ public:
         t.field("touchRF", &main_car_ai_script::touchRF);
         t.field("check_player", &main_car_ai_script::check_player);
         t.field("Car_health", &main_car_ai_script::Car_health);
+        t.field("Player_Driver", &main_car_ai_script::Player_Driver);
         t.operation("BrakeApply", &main_car_ai_script::BrakeApply);
     }
 };

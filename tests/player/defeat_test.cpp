@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ragdoll_helper.h"
 #include "platform/core/engine.h"
 #include "platform/math/vector.h"
 #include "platform/services/services.h"
@@ -63,6 +64,11 @@ protected:
         return static_cast<int>(std::count(log.begin(), log.end(), call));
     }
     bool lying() { return player::is_knocked_down(*p.player); }
+    // The ragdoll has ended: the body is blending back into its get-up (0.55 s) or standing.
+    bool getting_up() {
+        const auto* ragdoll = p.player->get_component<ai::RagdollHelper>();
+        return !lying() || (ragdoll && ragdoll->state == ai::RagdollState::blendToAnim);
+    }
     bool shown(const platform::Ref<platform::GameObject>& panel) { return panel && panel->active_self(); }
     // Full health down to 0, then the health offer's cross: the player lies under the lose panel.
     void defeat() {
@@ -133,8 +139,10 @@ TEST_F(DefeatTest, ContinueNeedsAnAdvertThenPlaysOnAtFullHealthOnItsFeet) {
     // Granted at once, without waiting for the advert's earned event.
     EXPECT_FLOAT_EQ(c().player_health, 100.0f);
     EXPECT_FLOAT_EQ(c().player_health_bar->fill_amount, 1.0f);
-    EXPECT_FALSE(lying()) << "a player at full health must not stay down, deaf to the sticks";
+    EXPECT_TRUE(getting_up()) << "a player at full health must not stay down, deaf to the sticks";
     EXPECT_FALSE(shown(c().lose_panel));
+    world_.run_for(0.6f);
+    EXPECT_FALSE(lying());
 }
 
 TEST_F(DefeatTest, GivingUpLiesThePlayerDownAndPricesTheBalanceLastRead) {
@@ -197,7 +205,7 @@ TEST_F(DefeatTest, PayingAThirdRevivesAtTheStartTwoSecondsLater) {
         EXPECT_EQ(c().getting_score, k.left);
         EXPECT_EQ(c().total_score_gameplay->text, "$" + std::to_string(k.left));
         EXPECT_FLOAT_EQ(c().player_health, 100.0f);
-        EXPECT_FALSE(lying());
+        EXPECT_TRUE(getting_up());
         EXPECT_TRUE(Player_Tps_Controller::retrieve_now);
         EXPECT_TRUE(shown(c().lose_panel));
         // The panel is still up while the revival runs: tapping again charges nothing more.
@@ -240,7 +248,7 @@ TEST_F(DefeatTest, AdvertRevivalNeedsAnAdvertAndGivesFullHealthForNothing) {
     EXPECT_EQ(c().pending_invoke_count("test_reward"), 1);
     world_.step();
     EXPECT_FLOAT_EQ(c().player_health, 100.0f);
-    EXPECT_FALSE(lying());
+    EXPECT_TRUE(getting_up());
     EXPECT_TRUE(Player_Tps_Controller::retrieve_now);
     EXPECT_EQ(stored_balance(), 90);
     advert_ready();

@@ -84,9 +84,11 @@ TEST_F(YardDefeatRun, FromPickUpsToDefeatAndAPaidRevivalAtTheStart) {
     tap("LosePanel/ReviveMoney");
     EXPECT_EQ(Save_Playerpref::Get_Save_int(Enum_save_var::score), 200);
     EXPECT_EQ(c->total_score_gameplay->text, "$200");
-    EXPECT_FALSE(player::is_knocked_down(c->game_object()));
 
-    run_frames(130);
+    // Up within the ragdoll's blend back into the get-up (0.55 s).
+    run_frames(40);
+    EXPECT_FALSE(player::is_knocked_down(c->game_object()));
+    run_frames(90);
     EXPECT_FALSE(c->lose_panel->active_self());
     EXPECT_FLOAT_EQ(c->player_health, 100.0f);
     const Vec3 at = c->transform().position();

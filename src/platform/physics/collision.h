@@ -26,6 +26,9 @@ struct Collision {
     RigidBody* rigidbody = nullptr;  // the other collider's body, or null for static geometry
     // Receiver's body velocity minus the other body's, both read after the step (m/s).
     Vec3 relative_velocity{0.0f};
+    // The other body's velocity as it came into the step that brought the contact (m/s): how fast it
+    // struck, before the contact slowed it. Zero for static geometry.
+    Vec3 impact_velocity{0.0f};
     std::array<ContactPoint, k_max_contacts> contacts{};
     int contact_count = 0;
 

@@ -203,6 +203,8 @@ void WorldImpl::deliver_collision(Collider& receiver, Collider& other, const Pen
     collision.collider = &other;
     collision.rigidbody = other.attached_rigid_body();
     collision.relative_velocity = body_velocity(receiver) - body_velocity(other);
+    if (const RigidBody* body = collision.rigidbody; body && body->runtime_)
+        collision.impact_velocity = body->runtime_->recent_velocity;
     collision.contact_count = event.contact_count;
     for (int i = 0; i < event.contact_count; ++i) {
         const RawContact& raw = event.contacts[i];

@@ -20,6 +20,8 @@ void Player_Tps_Controller::melee_swing(const platform::AudioClip& swing) {
                 walker->speed = 0.0f;
             transform().set_position(
                 platform::move_towards(here, there, k_lunge_speed * platform::delta_time()));
+            // A step, not a run at 50 m/s: the body it ends beside is not struck by it.
+            if (platform::RigidBody* body = rb.get()) body->mark_next_move_as_jump();
         }
     }
     if (platform::AudioSource* source = audio_source.get(); source && !swing.empty())

@@ -201,7 +201,7 @@ TEST_F(MeleeTest, EachBlowEventHurtsReactsAndShakesByItsRow) {
     }
 }
 
-TEST_F(MeleeTest, DISABLED_ALightBlowThatKillsPlaysTheKnockOutFallAndLetsTheLockGo) {
+TEST_F(MeleeTest, ALightBlowThatKillsPlaysTheKnockOutFallAndLetsTheLockGo) {
     ai::EnemySubscribe& victim = gangster(Vec3(0.0f, 0.0f, 1.2f), 10);
     hold_stick("RotateStick");
     world_.step(2);

@@ -12,7 +12,7 @@ namespace player {
 
 inline constexpr const char* k_melee_yard = "melee_yard";
 inline constexpr platform::Vec3 k_melee_yard_gangster{1.1f, 0.0f, 0.7f};
-inline constexpr platform::Vec3 k_melee_yard_car{-3.5f, 0.7f, 2.0f};
+inline constexpr platform::Vec3 k_melee_yard_car{-3.5f, 0.7f, 0.0f};
 
 void build_melee_yard(platform::Scene& scene);
 

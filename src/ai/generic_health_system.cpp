@@ -25,15 +25,23 @@ void Generic_Health_System::start() {
     // Shared: whichever character starts up last sets the full health every character comes back with.
     this_object_default_health_save = health;
     health = this_object_default_health_save;
+    full_health_given_ = true;
 }
 
 void Generic_Health_System::on_enable() {
     restore_full_health();
 }
 
+void Generic_Health_System::on_disable() {
+    full_health_given_ = false;
+}
+
 void Generic_Health_System::restore_full_health() {
-    // Only a switch-on after start-up gives the health back (the first one precedes start-up).
-    if (enemy_subscribe) health = this_object_default_health_save;
+    // Only a switch-on after start-up gives the health back (the first one precedes start-up), and
+    // only once: the brain switched back on after a get-up must not heal the character.
+    if (!enemy_subscribe || full_health_given_) return;
+    health = this_object_default_health_save;
+    full_health_given_ = true;
 }
 
 void Generic_Health_System::health_system_AI(int damage) {

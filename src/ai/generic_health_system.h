@@ -37,6 +37,7 @@ public:
     void awake() override;
     void start() override;
     void on_enable() override;
+    void on_disable() override;
 
     // Every entry point lowers health by `damage`; at or below 0 the character dies its path's death,
     // again on every further call (money drop, mission notice and pooling included).
@@ -51,9 +52,9 @@ public:
     void health_system_ai_ragdoll(int damage);
     // Back to the pool: body kinematic, object off.
     void Enemy_Off();
-    // The switch-on reset: full health again once start-up has run. The brain calls it first thing
-    // in its own switch-on, so its "fresh character" test sees the reset whatever the order of the
-    // two components on the object.
+    // The switch-on reset: full health again once start-up has run, once per switch-on of the object.
+    // The brain calls it first thing in its own switch-on, so its "fresh character" test sees the
+    // reset whatever the order of the two components on the object.
     void restore_full_health();
 
     bool is_dead() const { return health <= 0; }
@@ -64,6 +65,8 @@ private:
     void drop_money();
     void put_gun_away();
     void notify_mission();
+
+    bool full_health_given_ = false;  // since the object was last switched on
 
 public:
     static void declare(auto& t) {

@@ -40,6 +40,7 @@ void register_built_in_scenes(platform::Engine& engine) {
         {player::k_melee_yard, player::build_melee_yard},
         {ai::k_crowd_yard, ai::build_crowd_yard_scene},
         {ai::k_crowd_yard_alarm, ai::build_crowd_yard_alarm_scene},
+        {ai::k_ragdoll_yard, ai::build_ragdoll_yard_scene},
         {k_core_demo_scene, build_demo_scene},
         {k_ui_demo_scene, build_ui_demo_scene},
     };

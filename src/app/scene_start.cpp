@@ -25,15 +25,15 @@ bool ends_with_json(std::string_view name) {
     return name.size() > k_suffix.size() && name.substr(name.size() - k_suffix.size()) == k_suffix;
 }
 
-// What scene files may name: the engine's components, the player's, the characters' (the player
-// carries a ragdoll), the missions' and the scene utilities'.
+// What scene files may name: the engine's components, the player's, the AI characters', the
+// missions' and the scene utilities'.
 const platform::ComponentRegistry& scene_file_components() {
     static const platform::ComponentRegistry registry = [] {
         platform::ComponentRegistry r;
         platform::register_platform_components(r);
         player::register_player_components(r);
-        ai::register_ai_components(r);
         missions::register_mission_components(r);
+        ai::register_ai_components(r);
         r.add<scene_utils::wait_and_off>();
         r.add<scene_utils::Lightflicker>();
         return r;

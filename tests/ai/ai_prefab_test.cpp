@@ -6,6 +6,7 @@
 #include "ai/ai_components.h"
 #include "ai/ai_fixture.h"
 #include "ai/hit_reaction_end_behavior.h"
+#include "ai/ragdoll_helper.h"
 #include "platform/animation/controller_registry.h"
 #include "platform/humanoid/humanoid.h"
 #include "platform/humanoid/humanoid_pose_system.h"
@@ -68,6 +69,13 @@ TEST_F(AiPrefabTest, EachCharacterPrefabHoldsABrainFitForItsKind) {
         EXPECT_EQ(brain->Left_hand.get(), humanoid->bone(platform::HumanBone::left_hand));
         EXPECT_EQ(brain->Right_foot.get(), humanoid->bone(platform::HumanBone::right_foot));
         EXPECT_FALSE(brain->walksound_1.empty());
+        // The ragdoll: bone bodies, limb colliders and joints on "RagdollLayer", under the skeleton.
+        const auto* ragdoll = root.get_component<ai::RagdollHelper>();
+        ASSERT_NE(ragdoll, nullptr);
+        EXPECT_FALSE(ragdoll->human_collide_car.empty());
+        const platform::GameObject& hips = humanoid->bone(platform::HumanBone::hips)->game_object();
+        EXPECT_NE(hips.get_component<platform::RigidBody>(), nullptr);
+        EXPECT_EQ(world.engine().layers().name(hips.layer()), "RagdollLayer");
         world.step();
         // Started up and waiting in the pool, its spine found for the gunfire.
         EXPECT_FALSE(root.active_self());

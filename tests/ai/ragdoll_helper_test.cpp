@@ -120,6 +120,7 @@ TEST_F(RagdollHelperTest, AVehicleStrikeHarmsByItsSpeedAndTheBodyGetsUpOrDiesWhe
             world.run_for(0.6f);
             EXPECT_EQ(r.state, RagdollState::animated);
             EXPECT_TRUE(r.enemy_script->enabled());
+            EXPECT_EQ(r.health_system->health, c.health_after) << "the brain back on heals nothing";
             EXPECT_FALSE(r.m_rigidbody->is_kinematic());
             EXPECT_EQ(r.game_object().layer(), content::project_layer("Enemy"));
         } else {
@@ -291,6 +292,8 @@ TEST_F(RagdollHelperTest, APooledRagdollDeathComesBackWhole) {
     EXPECT_EQ(r.enemy_script->ai_behaviour_action, ai::AI_Behaviour_Actions::Wander);
     EXPECT_TRUE(r.anim->enabled());
     EXPECT_FALSE(r.anim->get_bool("GetUpFromBack"));
+    EXPECT_EQ(r.anim->layer_weight(1), 1.0f) << "the gun layers aim again";
+    EXPECT_EQ(r.anim->layer_weight(2), 1.0f);
     EXPECT_EQ(r.game_object().layer(), content::project_layer("Enemy"));
     EXPECT_TRUE(r.enemy_collider->enabled());
     EXPECT_FALSE(r.m_rigidbody->is_kinematic());

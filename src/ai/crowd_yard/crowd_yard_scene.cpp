@@ -8,13 +8,16 @@
 #include "ai/ai_animator.h"
 #include "ai/crowd_yard/pool_placement.h"
 #include "ai/crowd_yard/timed_alarm.h"
+#include "ai/crowd_yard/timed_shot.h"
 #include "ai/enemy_subscribe.h"
+#include "ai/generic_health_system.h"
 #include "content/project_settings.h"
 #include "platform/core/camera.h"
 #include "platform/log/log.h"
 #include "platform/math/rotation.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitive_object.h"
@@ -156,6 +159,14 @@ void build_crowd_yard(platform::Scene& scene, const CrowdYardOptions& options) {
     }
 
     platform::SceneFileLoader loader(player::player_prefab_components());
+    // The money the dead drop: a switched-off template each death copies.
+    platform::GameObject* money = nullptr;
+    if (const platform::SceneFileLoad load = loader.load_prefab(scene, "pickup_money"); load) {
+        money = load.roots.front();
+        money->set_active(false);
+    } else {
+        platform::log_warning("crowd_yard: " + load.error);
+    }
     for (int n = 0; n < options.characters; ++n) {
         const platform::SceneFileLoad load = loader.load_prefab(scene, k_kinds[n % std::size(k_kinds)]);
         if (!load) {
@@ -167,6 +178,16 @@ void build_crowd_yard(platform::Scene& scene, const CrowdYardOptions& options) {
         body.transform().set_position(block_centre(b) + Vec3(0.0f, k_sidewalk_height, -r));
         if (auto* brain = body.get_component<EnemySubscribe>())
             placements[static_cast<std::size_t>(b)]->characters.emplace_back(brain);
+        if (auto* health = body.get_component<Generic_Health_System>()) health->money_pay_off = money;
+    }
+    if (options.shot_and_strike) {
+        // Out of everyone's way: only its tag and collider are read.
+        platform::GameObject& car = scene.create_object("StrikingCar");
+        car.set_tag("AI_Cars");
+        car.transform().set_position(Vec3(0.0f, -50.0f, 0.0f));
+        car.add_component<platform::RigidBody>().set_is_kinematic(true);
+        auto& shot = scene.create_object("TimedShot").add_component<TimedShot>();
+        shot.car_body = &car.add_component<platform::BoxCollider>();
     }
     scene.end_build();
 }
@@ -191,6 +212,13 @@ void build_crowd_yard_alarm_scene(platform::Scene& scene) {
     fresh_population();
     CrowdYardOptions options;
     options.alarm_after_seconds = 2.0f;
+    build_crowd_yard(scene, options);
+}
+
+void build_ragdoll_yard_scene(platform::Scene& scene) {
+    fresh_population();
+    CrowdYardOptions options;
+    options.shot_and_strike = true;
     build_crowd_yard(scene, options);
 }
 

@@ -16,6 +16,9 @@ namespace ai {
 inline constexpr const char* k_crowd_yard = "crowd_yard";
 // The same yard where, 2 s in, the player strikes the nearest character: fleeing and fighting.
 inline constexpr const char* k_crowd_yard_alarm = "crowd_yard_alarm";
+// The same yard where, 2 s in, the character nearest the player is shot dead and falls as a ragdoll,
+// and 3 s in the nearest one standing is struck by a car at 12 m/s and gets up 3 s later.
+inline constexpr const char* k_ragdoll_yard = "ragdoll_yard";
 
 struct CrowdYardOptions {
     int characters = 10;                // civilian, police, army, gangster, thug, civilian, ... in turn
@@ -23,6 +26,7 @@ struct CrowdYardOptions {
     int blocks = 1;                     // blocks in a row along +x, the characters dealt round them in turn
     bool with_player = true;            // else a plain main camera where the player would stand
     float alarm_after_seconds = -1.0f;  // >= 0: the character nearest the player is struck by it then
+    bool shot_and_strike = false;       // the shot and the car strike of "ragdoll_yard"
 };
 
 // Building and sidewalk sizes follow the ring: the building ends 2 m inside it, the sidewalk 2 m
@@ -35,6 +39,7 @@ void build_crowd_yard(platform::Scene& scene, const CrowdYardOptions& options);
 // as a population manager would.
 void build_crowd_yard_scene(platform::Scene& scene);
 void build_crowd_yard_alarm_scene(platform::Scene& scene);
+void build_ragdoll_yard_scene(platform::Scene& scene);
 
 // The ring's node positions round the first block, in ring order (what the ring path holds); block b
 // is the same shifted by b x crowd_yard_block_pitch along +x.

@@ -9,6 +9,7 @@ Joint::Joint() = default;
 
 Joint::~Joint() {
     if (world_) world_->remove_joint(*this);
+    PhysicsWorld::release_parked_constraint(*this);
 }
 
 void Joint::on_enable() {

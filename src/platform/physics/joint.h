@@ -48,7 +48,11 @@ private:
     friend class PhysicsWorld;
     friend struct detail::WorldImpl;
     PhysicsWorld* world_ = nullptr;
-    void* constraint_ = nullptr;     // owned by the world while the joint is made
+    void* constraint_ = nullptr;  // owned by the world while the joint is made
+    // Kept out of the world while its bodies are out of the simulation (an animated skeleton, a
+    // pooled character), so a ragdoll that starts again reuses it instead of allocating a new one.
+    // Reused only between the same two bodies, with frames and limits set afresh.
+    void* parked_constraint_ = nullptr;
     RigidBody* own_body_ = nullptr;  // the body on this object, while switched on
     // The joint frame relative to each body's simulation pose (its centre of mass), from the first build.
     bool has_frames_ = false;

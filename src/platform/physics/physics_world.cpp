@@ -100,7 +100,9 @@ WorldImpl::~WorldImpl() {
             world->removeConstraint(c);
             delete c;
         }
+        delete static_cast<btTypedConstraint*>(joint->parked_constraint_);
         joint->constraint_ = nullptr;
+        joint->parked_constraint_ = nullptr;
         joint->world_ = nullptr;
     }
     for (Collider* collider : colliders) {
@@ -469,14 +471,30 @@ void WorldImpl::try_make_joint(Joint& joint_ref) {
         btRigidBody& b = *other->runtime_->body;
         const btTransform frame_a = to_bt(joint->frame_position_a_, joint->frame_rotation_a_);
         const btTransform frame_b = to_bt(joint->frame_position_b_, joint->frame_rotation_b_);
+        // The constraint kept from the last time, when it joins the same two bodies: frames and limits
+        // are set afresh, so edits made meanwhile count.
+        auto* parked = static_cast<btTypedConstraint*>(joint->parked_constraint_);
+        joint->parked_constraint_ = nullptr;
+        if (parked && (&parked->getRigidBodyA() != &a || &parked->getRigidBodyB() != &b)) {
+            delete parked;
+            parked = nullptr;
+        }
         btTypedConstraint* constraint = nullptr;
         if (auto* cone = dynamic_cast<ConeTwistJoint*>(joint)) {
-            auto* c = new btConeTwistConstraint(a, b, frame_a, frame_b);
+            auto* c = static_cast<btConeTwistConstraint*>(parked);
+            if (c)
+                c->setFrames(frame_a, frame_b);
+            else
+                c = new btConeTwistConstraint(a, b, frame_a, frame_b);
             c->setLimit(cone->swing1_limit * k_deg_to_rad, cone->swing2_limit * k_deg_to_rad,
                         cone->twist_limit * k_deg_to_rad);
             constraint = c;
         } else if (auto* h = dynamic_cast<HingeJoint*>(joint)) {
-            auto* c = new btHingeConstraint(a, b, frame_a, frame_b);
+            auto* c = static_cast<btHingeConstraint*>(parked);
+            if (c)
+                c->setFrames(frame_a, frame_b);
+            else
+                c = new btHingeConstraint(a, b, frame_a, frame_b);
             if (h->min_angle < h->max_angle)
                 c->setLimit(h->min_angle * k_deg_to_rad, h->max_angle * k_deg_to_rad);
             constraint = c;
@@ -494,8 +512,12 @@ void WorldImpl::unmake_joints_of(RigidBody& body) {
         auto* c = static_cast<btTypedConstraint*>(joint->constraint_);
         if (!c || (&c->getRigidBodyA() != b && &c->getRigidBodyB() != b)) continue;
         world->removeConstraint(c);
-        delete c;
         joint->constraint_ = nullptr;
+        // Kept for when both bodies are back (a ragdoll started again): making one allocates.
+        if (joint->parked_constraint_)
+            delete c;
+        else
+            joint->parked_constraint_ = c;
     }
 }
 
@@ -645,11 +667,21 @@ void PhysicsWorld::add_joint(Joint& joint) {
     impl_->try_make_joint(joint);
 }
 
+void PhysicsWorld::release_parked_constraint(Joint& joint) {
+    delete static_cast<btTypedConstraint*>(joint.parked_constraint_);
+    joint.parked_constraint_ = nullptr;
+}
+
 void PhysicsWorld::remove_joint(Joint& joint) {
     if (joint.world_ != this) return;
+    // Kept for the joint's next switch-on (a pooled character's ragdoll); `release_parked_constraint`
+    // frees it when the joint goes.
     if (auto* c = static_cast<btTypedConstraint*>(joint.constraint_)) {
         impl_->world->removeConstraint(c);
-        delete c;
+        if (joint.parked_constraint_)
+            delete c;
+        else
+            joint.parked_constraint_ = c;
     }
     joint.constraint_ = nullptr;
     joint.world_ = nullptr;

@@ -94,6 +94,8 @@ public:
     void body_settings_changed(RigidBody& body);
     void add_joint(Joint& joint);
     void remove_joint(Joint& joint);
+    // Frees the constraint a joint keeps for its next switch-on (at the joint's destruction).
+    static void release_parked_constraint(Joint& joint);
     // The world of the engine the component's scene belongs to, or null.
     static PhysicsWorld* of(const class Component& component);
 

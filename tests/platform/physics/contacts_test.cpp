@@ -125,6 +125,9 @@ TEST_F(ContactTest, collision_enter_gives_the_other_collider_body_contacts_and_i
     EXPECT_NEAR(g.contacts[0].normal.y, -1.0f, 1e-3f);
     // The crate has landed: the velocity read in the callback is after this step's contact, not -5.
     EXPECT_GT(ground_ears.other_velocities.at(0).y, -1.0f);
+    // ... while the impact velocity is the speed it struck with (gravity over the fall added).
+    EXPECT_LT(g.impact_velocity.y, -4.9f);
+    EXPECT_EQ(c.impact_velocity, Vec3(0.0f)) << "the ground never moves";
     steps(30);
     EXPECT_EQ(count(journal, "crate: hit ground"), 1) << "resting contact does not enter again";
 }

@@ -16,16 +16,17 @@ struct Word {
 };
 
 // Checked in order, so the telling word wins: "walksound_withgun" is a footstep, not a shot.
-constexpr std::array<Word, 27> k_words = {{
-    {"reload", ClipKind::reload}, {"walk", ClipKind::footstep}, {"step", ClipKind::footstep},
-    {"foot", ClipKind::footstep}, {"run", ClipKind::footstep},  {"shoot", ClipKind::shot},
-    {"shot", ClipKind::shot},     {"fire", ClipKind::shot},     {"gun", ClipKind::shot},
-    {"bullet", ClipKind::shot},   {"punch", ClipKind::punch},   {"kick", ClipKind::punch},
-    {"fight", ClipKind::punch},   {"hit", ClipKind::punch},     {"blood", ClipKind::punch},
-    {"engine", ClipKind::engine}, {"horn", ClipKind::horn},     {"door", ClipKind::door},
-    {"collide", ClipKind::crash}, {"crash", ClipKind::crash},   {"impact", ClipKind::crash},
-    {"pickup", ClipKind::pickup}, {"cash", ClipKind::pickup},   {"money", ClipKind::pickup},
-    {"jump", ClipKind::whoosh},   {"slow", ClipKind::whoosh},   {"click", ClipKind::click},
+constexpr std::array<Word, 28> k_words = {{
+    {"swing", ClipKind::whoosh},  {"reload", ClipKind::reload}, {"walk", ClipKind::footstep},
+    {"step", ClipKind::footstep}, {"foot", ClipKind::footstep}, {"run", ClipKind::footstep},
+    {"shoot", ClipKind::shot},    {"shot", ClipKind::shot},     {"fire", ClipKind::shot},
+    {"gun", ClipKind::shot},      {"bullet", ClipKind::shot},   {"punch", ClipKind::punch},
+    {"kick", ClipKind::punch},    {"fight", ClipKind::punch},   {"hit", ClipKind::punch},
+    {"blood", ClipKind::punch},   {"engine", ClipKind::engine}, {"horn", ClipKind::horn},
+    {"door", ClipKind::door},     {"collide", ClipKind::crash}, {"crash", ClipKind::crash},
+    {"impact", ClipKind::crash},  {"pickup", ClipKind::pickup}, {"cash", ClipKind::pickup},
+    {"money", ClipKind::pickup},  {"jump", ClipKind::whoosh},   {"slow", ClipKind::whoosh},
+    {"click", ClipKind::click},
 }};
 
 bool contains_word(std::string_view name, std::string_view word) {

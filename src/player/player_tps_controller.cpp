@@ -259,8 +259,8 @@ void Player_Tps_Controller::running_step() {
 
 void Player_Tps_Controller::finishing_blow_push() {
     if (!fighting_fantasy) return;
-    const platform::Humanoid* victim = cache_ragdoll_helper_check_body_collision.get();
-    if (victim && victim->is_ragdolled()) return;
+    const ai::RagdollHelper* victim = cache_ragdoll_helper_check_body_collision.get();
+    if (victim && victim->ragdolled()) return;
     if (platform::RigidBody* body = cache_rigidbody_enemy.get())
         body->add_force(body->velocity() * 40.0f * platform::delta_time(), platform::ForceMode::impulse);
 }

@@ -30,6 +30,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -173,9 +174,20 @@ public:
     float distance_near_enemy_melee = platform::k_infinity;  // squared metres, best lock since the press
     bool fighting_fantasy = false;
     platform::Ref<platform::RigidBody> cache_rigidbody_enemy;
-    platform::Ref<platform::Humanoid> cache_ragdoll_helper_check_body_collision;
+    platform::Ref<ai::RagdollHelper> cache_ragdoll_helper_check_body_collision;
     platform::Vec3 lookPos{0.0f};
     platform::Quat rotation = platform::k_identity;
+    // Striking points; each blow tests a small sphere round one of them.
+    platform::Ref<platform::Transform> Left_hand, Right_hand, Left_foot, Right_foot;
+    platform::AudioClip left_punch_idle_audio, right_punch_idle_audio, left_kick_idle_audio,
+        right_kick_idle_audio;  // swings
+    platform::AudioClip left_punch_hit_audio, right_punch_hit_audio, left_kick_hit_audio,
+        right_kick_hit_audio;  // impacts
+    platform::AudioClip Slowmotion_soundeffect;
+    platform::Ref<platform::ParticleEffect> melee_blood;  // moved to the striking point on every impact
+    platform::Ref<platform::GameObject> kick_btn;         // shown while the player stands at a car body
+    platform::Ref<platform::Transform> trigger_object_hitting_car;
+    platform::Ref<platform::RigidBody> cache_rigidbody_trigger_kick_car_object;
 
     // --- tutorial guides
     platform::Ref<platform::GameObject> move_joystick_guide;
@@ -203,6 +215,7 @@ public:
     void awake() override;
     void start() override;
     void late_update() override;
+    void on_disable() override;
 
     // --- camera and aim (player_camera_operations.cpp)
     void camera_zoom();
@@ -277,6 +290,41 @@ public:
     // The ammunition counter: clip, then " / " and the reserve.
     void show_bullet_counts();
 
+    // --- melee (player_melee_lock.cpp, player_melee_blows.cpp, player_melee_swings.cpp,
+    // player_slow_motion.cpp, player_super_kick.cpp)
+    // Blow events of the combo clips, one per blow (the table in player_melee_blows.cpp).
+    void LeftPunchHitAnim();
+    void LeftPunchHitRoundAnim();
+    void Hit_Rabbit_Punch_Left();
+    void RightPunchHitAnim();
+    void Right_Punch_Overhand();
+    void Hit_Rabbit_Punch_Right();
+    void LeftKickMidHitAnim();
+    void LeftKickMidComboHitAnim();
+    void RightKickUpperHitAnim();
+    void RightKickMidHitAnim();
+    void RightKickDownHitAnim();
+    void RightKickLowRoundHitAnim();
+    void Mid_kickRound_left();
+    void Superpunch_Right();
+    void Hit_Right_Kick_Uppercut();
+    // Swing events: the lunge at a locked character farther than 1.1 m, then the swing sound.
+    void Left_Punch_Sound_Effect();
+    void Right_Punch_Sound_Effect();
+    void Left_Kick_Sound_Effect();
+    void Right_Kick_Sound_Effect();
+    // The melee camera shake, 0.1 s.
+    void Heavy_melee_punch_kick();
+    // Time scale 0.1 (physics step 0.002) for 0.1 s of game time, one real second; then 1 and 0.02.
+    platform::Routine slow_mo_effect();
+    // The finishing move: the victim dies at once, its body is pushed for `wait` seconds, then ragdolls.
+    platform::Routine fighting_force(platform::Ref<platform::Transform> enemy_object);
+    // The super-kick button: turn to the car body and play "SuperKick"; its event kicks.
+    void super_kick();
+    void Super_Kick_Event();
+    // Slow motions started and not yet ended (they may overlap; the first to end restores time).
+    int slow_motions_running() const { return slow_motions_running_; }
+
     // --- sounds (player_sounds.cpp)
     void walksound();
     void walksound2();
@@ -306,6 +354,11 @@ private:
     void finishing_blow_push();
     // Part of melee combat: pull back, lock scan, combo bools (player_melee_steps.cpp).
     void melee_steps();
+    struct MeleeBlow;
+    void melee_blow(const MeleeBlow& blow);
+    void strike(platform::Collider& struck, const MeleeBlow& blow, platform::Vec3 point);
+    void face_locked_enemy();
+    void melee_swing(const platform::AudioClip& swing);
     // The five car steps (player_car_steps.cpp).
     void car_sequence();
     void abandon_walk_to_car();
@@ -322,6 +375,8 @@ private:
     float frame_lerp_fov(float fov, float target, float rate) const;
 
     std::array<platform::Collider*, k_lock_scan_capacity> collider_judge_hurt_box{};
+    std::array<platform::Collider*, k_lock_scan_capacity> hit_front_hurt_boxes{};
+    int slow_motions_running_ = 0;
 
     // The weapon record this controller last wrote and where: holding the stick with nothing to fire
     // rewrites the same record every frame, and an unchanged one stops here before anything is built.

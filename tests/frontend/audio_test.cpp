@@ -41,6 +41,7 @@ TEST(SynthesisedClips, ClipNamesOfTheGameSoundLikeWhatTheyName) {
         {"pickup_sound_effect", ClipKind::pickup},
         {"jump_start_sound", ClipKind::whoosh},
         {"Slowmotion_soundeffect", ClipKind::whoosh},
+        {"melee_swing_left_leg", ClipKind::whoosh},  // a swing, not a kick landing
         {"button_sound_", ClipKind::click},
         {"click_sound_", ClipKind::click},
         {"", ClipKind::click},

@@ -743,11 +743,13 @@ void PhysicsWorld::fixed_step(float step_seconds) {
         if (body->is_kinematic()) {
             w.sample_kinematic_motion(*body, position, rotation, step_seconds);
             br.recent_velocity = br.kinematic_velocity;
+            body->jump_pending_ = false;
         } else {
             // Its motion as seen from outside: the simulated velocity plus whatever moved its transform
             // (a walking agent), unless that was a teleport.
             Vec3 written = step_seconds > 0.0f ? (position - br.last_position) / step_seconds : Vec3(0.0f);
-            if (glm::length(written) > detail::k_teleport_speed) written = Vec3(0.0f);
+            if (glm::length(written) > detail::k_teleport_speed || body->jump_pending_) written = Vec3(0.0f);
+            body->jump_pending_ = false;
             br.recent_velocity = detail::from_bt(b.getLinearVelocity()) + written;
             if (position != br.last_position || rotation != br.last_rotation) {
                 const btTransform pose =

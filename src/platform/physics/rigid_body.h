@@ -80,6 +80,11 @@ public:
     bool is_vertical_motion_only() const { return vertical_only_; }
     void set_vertical_motion_only(bool vertical_only);
 
+    // The next pose written to the transform is a jump, not motion: the body arrives there without
+    // the velocity the move would read as (a step of 0.8 m in one frame would strike like 40 m/s).
+    // Its own simulated velocity is kept. Once, for the next step.
+    void mark_next_move_as_jump() { jump_pending_ = true; }
+
     bool is_sleeping() const;
     void sleep();
     void wake_up();
@@ -114,6 +119,7 @@ private:
     bool freeze_z_ = false;
     Vec3 center_of_mass_{0.0f};
     bool vertical_only_ = false;  // runtime: owned by an agent, never copied
+    bool jump_pending_ = false;   // runtime: the next transform write is a jump
 
     // Accumulated until the next step (runtime only).
     Vec3 pending_force_{0.0f};

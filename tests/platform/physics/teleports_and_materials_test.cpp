@@ -27,6 +27,32 @@ TEST_F(PhysicsTest, a_kinematic_jump_no_step_could_make_pushes_nothing_and_repor
     EXPECT_GT(car_body.velocity().x, 0.5f);
 }
 
+// A dynamic body stepped into another by its transform strikes with the speed of that step, unless
+// the step is marked as a jump (the player's lunge at the character it fights).
+TEST_F(PhysicsTest, a_dynamic_body_moved_by_a_marked_jump_strikes_with_no_speed) {
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked as a jump" : "a plain move");
+        platform::GameObject& target = box("target", Vec3(0, 0.5f, 3), Vec3(1, 1, 1));
+        body(target, 70.0f, false);
+        Listener& listener = listen(target);
+        platform::GameObject& mover = box("mover", Vec3(0, 0.5f, 1.6f), Vec3(0.6f, 0.6f, 0.6f));
+        platform::RigidBody& mover_body = body(mover, 70.0f, false);
+        mover_body.set_use_gravity(false);
+        steps(2);
+        mover.transform().set_position(Vec3(0, 0.5f, 2.3f));  // 0.7 m in one step, into the target
+        if (marked) mover_body.mark_next_move_as_jump();
+        steps(2);
+        ASSERT_FALSE(listener.other_velocities.empty());
+        if (marked)
+            EXPECT_LT(glm::length(listener.collisions.front().impact_velocity), 1.0f);
+        else
+            EXPECT_GT(glm::length(listener.collisions.front().impact_velocity), 20.0f);
+        platform::destroy(target);
+        platform::destroy(mover);
+        steps(1);
+    }
+}
+
 // A bone animated kinematically is let go (turned dynamic). With its collider on it is simulated and
 // keeps its own recent motion; with it off it was out of the simulation and moves on as the character
 // carrying it did. A jump just before the switch gives no velocity either way.

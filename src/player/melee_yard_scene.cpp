@@ -1,0 +1,102 @@
+#include "player/melee_yard_scene.h"
+
+#include "ai/ai_animator.h"
+#include "ai/enemy_subscribe.h"
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
+#include "platform/math/rotation.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/primitive_colliders.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/light.h"
+#include "platform/render/primitive_object.h"
+#include "platform/scene_file/scene_file.h"
+#include "player/player_spawn.h"
+#include "traffic/main_car_ai_script.h"
+
+namespace player {
+namespace {
+
+using platform::Vec3;
+using platform::Vec4;
+
+constexpr float k_ground_half = 30.0f;  // m
+
+// The yard's sparring partner: whatever role the gangster drew, it fights by hand, so the yard shows
+// the exchange of blows and not a stand-off with a gun.
+class MeleeYardSparring : public platform::Behaviour {
+    BOROUGH_COMPONENT(MeleeYardSparring)
+public:
+    void start() override {
+        if (auto* brain = get_component<ai::EnemySubscribe>()) {
+            brain->can_fight = true;
+            brain->can_shoot_short_guns = false;
+            brain->can_shoot_big_guns = false;
+            brain->run_away = false;
+        }
+    }
+    // The get-up clip's event: the capsule a knock-down took away comes back. The characters' own
+    // handler arrives with their gunfire and blows; until then the yard's gangster carries this one.
+    void GetUp_Event() {
+        if (auto* capsule = get_component<platform::CapsuleCollider>()) capsule->set_enabled(true);
+    }
+    static void declare(auto& t) { t.operation("GetUp_Event", &MeleeYardSparring::GetUp_Event); }
+};
+
+void car_body(platform::Scene& scene) {
+    platform::GameObject& car = platform::create_primitive_object(
+        scene, "ParkedCar", nullptr, platform::PrimitiveMesh::box, k_melee_yard_car, Vec3(1.8f, 1.4f, 4.2f),
+        Vec4(0.2f, 0.35f, 0.75f, 1.0f));
+    car.set_tag("AI_Cars");
+    car.add_component<platform::BoxCollider>();
+    auto& body = car.add_component<platform::RigidBody>();
+    body.set_mass(1200.0f);
+    car.add_component<traffic::main_car_ai_script>();
+    // The volume that tells the player a car body is within reach of a kick.
+    platform::GameObject& reach = scene.create_object("KickReach", &car.transform());
+    reach.set_tag("AI_Cars");
+    if (const int volumes = layer_named("Volumes"); volumes >= 0) reach.set_layer(volumes);
+    auto& volume = reach.add_component<platform::BoxCollider>();
+    volume.set_size(Vec3(1.3f, 1.0f, 1.1f));  // of the car's own size: a little beyond its sides
+    volume.set_is_trigger(true);
+}
+
+}  // namespace
+
+void build_melee_yard(platform::Scene& scene) {
+    // The scene stands alone (tests and benchmarks build it without the project's settings).
+    for (const char* layer : {"Enemy", "RagdollLayer", "Volumes"})
+        layer_named(layer);
+    ai::ai_animator_controller();
+    if (auto* navigation = scene.engine().find_system<platform::NavigationWorld>()) {
+        platform::NavMeshInput input;
+        input.add_floor(Vec3(-k_ground_half, 0.0f, -k_ground_half), Vec3(k_ground_half, 0.0f, k_ground_half),
+                        0);
+        if (!navigation->build(input)) platform::log_warning("melee_yard: the navigation mesh did not build");
+    }
+    scene.begin_build();
+    platform::GameObject& ground = platform::create_primitive_object(
+        scene, "Ground", nullptr, platform::PrimitiveMesh::box, Vec3(0.0f, -0.5f, 0.0f),
+        Vec3(2.0f * k_ground_half, 1.0f, 2.0f * k_ground_half), Vec4(0.4f, 0.42f, 0.4f, 1.0f));
+    ground.add_component<platform::BoxCollider>();
+    platform::GameObject& sun = scene.create_object("Sun");
+    sun.transform().set_euler_angles(Vec3(50.0f, 30.0f, 0.0f));
+    sun.add_component<platform::Light>().kind = platform::Light::Kind::directional;
+
+    spawn_player(scene, Vec3(0.0f), platform::k_identity);
+    platform::SceneFileLoader loader(player_prefab_components());
+    const platform::SceneFileLoad load = loader.load_prefab(scene, "gangster");
+    if (!load) {
+        platform::log_warning("melee_yard: " + load.error);
+    } else {
+        platform::GameObject& gangster = *load.roots.front();
+        gangster.transform().set_position(k_melee_yard_gangster);
+        gangster.transform().look_at(Vec3(0.0f, k_melee_yard_gangster.y, 0.0f));
+        if (auto* brain = gangster.get_component<ai::EnemySubscribe>()) brain->mission_enemy = true;
+        gangster.add_component<MeleeYardSparring>();
+    }
+    car_body(scene);
+    scene.end_build();
+}
+
+}  // namespace player

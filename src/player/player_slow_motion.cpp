@@ -1,0 +1,58 @@
+// The moments after a heavy blow: the camera jolts, time slows for one real second, and a finishing
+// blow's victim dies at once and is hurled for a second before it falls as a ragdoll.
+
+#include "ai/ai_types.h"
+#include "ai/enemy_subscribe.h"
+#include "ai/generic_health_system.h"
+#include "ai/ragdoll_helper.h"
+#include "platform/core/time.h"
+#include "player/player_tps_controller.h"
+
+namespace {
+constexpr float k_slow_motion_scale = 0.1f;
+constexpr float k_slow_motion_game_seconds = 0.1f;  // one real second at the slow scale
+constexpr float k_melee_shake_seconds = 0.1f;
+}  // namespace
+
+void Player_Tps_Controller::Heavy_melee_punch_kick() {
+    if (camera_shake_effect_action* shaker = shakeit.get())
+        shaker->start_routine(shaker->shake_melee(k_melee_shake_seconds));
+}
+
+platform::Routine Player_Tps_Controller::slow_mo_effect() {
+    if (platform::AudioSource* source = audio_source.get(); source && !Slowmotion_soundeffect.empty())
+        source->play_one_shot(Slowmotion_soundeffect);
+    ++slow_motions_running_;
+    platform::set_time_scale_with_physics_step(k_slow_motion_scale);
+    co_await platform::wait_seconds(k_slow_motion_game_seconds);
+    // Overlapping slow motions: whichever ends first brings normal time back for all.
+    --slow_motions_running_;
+    platform::set_time_scale_with_physics_step(1.0f);
+}
+
+void Player_Tps_Controller::on_disable() {
+    // Switching the player off stops its routines, a slow motion's restore among them; time must
+    // not stay slow for the rest of the run.
+    if (slow_motions_running_ > 0 && !game_object().active_in_hierarchy()) {
+        slow_motions_running_ = 0;
+        platform::set_time_scale_with_physics_step(1.0f);
+    }
+}
+
+platform::Routine Player_Tps_Controller::fighting_force(platform::Ref<platform::Transform> enemy_object) {
+    if (platform::Transform* victim = enemy_object.get()) {
+        if (auto* brain = victim->game_object().get_component<ai::EnemySubscribe>())
+            brain->ai_behaviour_action = ai::AI_Behaviour_Actions::Death;
+    }
+    fighting_fantasy = true;
+    if (platform::Transform* victim = enemy_object.get()) {
+        if (auto* health = victim->game_object().get_component<ai::Generic_Health_System>())
+            health->health_system_AI_Melee_force_fantacy_Death();
+    }
+    co_await platform::wait_seconds(wait);
+    fighting_fantasy = false;
+    if (platform::Transform* victim = enemy_object.get()) {
+        if (auto* ragdoll = victim->game_object().get_component<ai::RagdollHelper>())
+            ragdoll->set_ragdolled(true);
+    }
+}

@@ -1,13 +1,10 @@
 #include "ai/crowd_yard/timed_shot.h"
 
-#include <limits>
-#include <vector>
-
+#include "ai/crowd_yard/nearest_person.h"
 #include "ai/enemy_subscribe.h"
 #include "ai/generic_health_system.h"
 #include "ai/ragdoll_helper.h"
 #include "platform/core/world.h"
-#include "platform/math/vector.h"
 
 namespace ai {
 
@@ -22,27 +19,7 @@ void TimedShot::start() {
 
 EnemySubscribe* TimedShot::nearest_standing() const {
     const platform::GameObject* player = platform::find_with_tag("Player");
-    if (!player) return nullptr;
-    std::vector<platform::GameObject*> people;
-    for (const char* tag : {"Enemy_Civilian", "Enemy_Gangster", "Enemy_Police", "Enemy_Army"})
-        platform::find_all_with_tag(tag, people);
-    EnemySubscribe* nearest = nullptr;
-    float best = std::numeric_limits<float>::infinity();
-    for (platform::GameObject* person : people) {
-        auto* brain = person->get_component<EnemySubscribe>();
-        const auto* health = person->get_component<Generic_Health_System>();
-        const auto* ragdoll = person->get_component<RagdollHelper>();
-        if (!brain || !person->active_in_hierarchy() || (health && health->is_dead()) ||
-            (ragdoll && ragdoll->ragdolled()))
-            continue;
-        const float d =
-            platform::squared_distance(person->transform().position(), player->transform().position());
-        if (d < best) {
-            best = d;
-            nearest = brain;
-        }
-    }
-    return nearest;
+    return player ? nearest_person(player->transform(), true) : nullptr;
 }
 
 void TimedShot::Shoot_Nearest() {

@@ -1,6 +1,8 @@
 // The scripted fight of "melee_yard" headless: the player holds the action stick bare-handed beside
 // the gangster for 3.5 s, lets go while it is down, and holds again for 5 s (15 s in all). One whole
-// fight first, so every state, clip event and name has been met once; then fights are measured.
+// fight first, so every state, clip event and name has been met once (its heap calls after the first
+// 30 frames are reported too, as first_fight_allocations: what a cold pool or cache costs mid-fight);
+// then fights are measured.
 // Frames fall into three kinds, each with its heap calls (malloc level):
 //   blow frames (the gangster's health fell: a blow landed, with its blood, shake and alarm),
 //   frames on which a knock-down's slow motion started or ended,
@@ -54,15 +56,25 @@ void melee_yard_fight(benchmark::State& state) {
     std::filesystem::create_directories(data);
     platform::set_data_folder(data);
     Yard yard;
+    const bool trace = std::getenv("MELEE_BENCH_TRACE") != nullptr;
+    long long first_fight_allocations = 0;  // the process's first fight: caches and pools meet it cold
     yard.restart();
-    while (yard.frame < k_fight_frames)
+    while (yard.frame < k_fight_frames) {
+        const long long before = bench_support::allocation_count();
+        melee_bench_frame = yard.frame;
+        melee_bench_measuring = yard.frame >= k_settle_frames ? 2 : 0;
         yard.step();
+        melee_bench_measuring = 0;
+        const long long made = bench_support::allocation_count() - before;
+        if (yard.frame > k_settle_frames) first_fight_allocations += made;
+        if (made && yard.frame > k_settle_frames && trace)
+            std::fprintf(stderr, "first fight, frame %d: %lld heap calls\n", yard.frame, made);
+    }
 
     long long blow_frames = 0, blow_allocations = 0;
     long long time_frames = 0, time_allocations = 0;
     long long other_frames = 0, other_allocations = 0;
     long long blows = 0;
-    const bool trace = std::getenv("MELEE_BENCH_TRACE") != nullptr;
     for (auto _ : state) {
         state.PauseTiming();
         yard.restart();
@@ -110,6 +122,7 @@ void melee_yard_fight(benchmark::State& state) {
     state.counters["blow_frame_allocations"] = static_cast<double>(blow_allocations);
     state.counters["slow_motion_edge_allocations"] = static_cast<double>(time_allocations);
     state.counters["other_allocations"] = static_cast<double>(other_allocations);
+    state.counters["first_fight_allocations"] = static_cast<double>(first_fight_allocations);
     state.SetItemsProcessed(static_cast<long long>(state.iterations()) * (k_fight_frames - k_settle_frames));
 }
 

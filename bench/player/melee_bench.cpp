@@ -1,11 +1,14 @@
 // The scripted fight of "melee_yard" headless: the player holds the action stick bare-handed beside
 // the gangster for 3.5 s, lets go while it is down, and holds again for 5 s (15 s in all). One whole
-// fight first, so every state, clip event and name has been met once; then fights are measured.
+// fight first, so every state, clip event and name has been met once (its heap calls after the first
+// 30 frames are reported too, as first_fight_allocations: what a cold pool or cache costs mid-fight);
+// then fights are measured.
 // Frames fall into three kinds, each with its heap calls (malloc level):
 //   blow frames (the gangster's health fell: a blow landed, with its blood, shake and alarm),
 //   frames on which a knock-down's slow motion started or ended,
 //   every other frame: the goal is 0.
-// The first 30 frames after each load (start-ups, pools) are left out.
+// The first 30 frames after each load (start-ups, pools) are left out. MELEE_BENCH_TRACE=1 prints
+// each measured frame that allocates, with its kind.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,13 @@
 #include "platform/math/random.h"
 #include "platform/storage/data_folder.h"
 #include "player/melee_yard_scene.h"
+
+// Set while a measured frame steps, for a debugger to stop on its heap calls only:
+//   gdb -ex 'break malloc if (int)melee_bench_measuring' ...   (the frame is melee_bench_frame + 1)
+extern "C" {
+volatile int melee_bench_measuring = 0;
+volatile int melee_bench_frame = 0;
+}
 
 namespace {
 
@@ -46,9 +56,20 @@ void melee_yard_fight(benchmark::State& state) {
     std::filesystem::create_directories(data);
     platform::set_data_folder(data);
     Yard yard;
+    const bool trace = std::getenv("MELEE_BENCH_TRACE") != nullptr;
+    long long first_fight_allocations = 0;  // the process's first fight: caches and pools meet it cold
     yard.restart();
-    while (yard.frame < k_fight_frames)
+    while (yard.frame < k_fight_frames) {
+        const long long before = bench_support::allocation_count();
+        melee_bench_frame = yard.frame;
+        melee_bench_measuring = yard.frame >= k_settle_frames ? 2 : 0;
         yard.step();
+        melee_bench_measuring = 0;
+        const long long made = bench_support::allocation_count() - before;
+        if (yard.frame > k_settle_frames) first_fight_allocations += made;
+        if (made && yard.frame > k_settle_frames && trace)
+            std::fprintf(stderr, "first fight, frame %d: %lld heap calls\n", yard.frame, made);
+    }
 
     long long blow_frames = 0, blow_allocations = 0;
     long long time_frames = 0, time_allocations = 0;
@@ -66,31 +87,42 @@ void melee_yard_fight(benchmark::State& state) {
             const int hp = health ? health->health : 0;
             const float scale = platform::time_scale();
             const long long before = bench_support::allocation_count();
+            melee_bench_frame = yard.frame;
+            melee_bench_measuring = 1;
             yard.step();
+            melee_bench_measuring = 0;
             const long long made = bench_support::allocation_count() - before;
+            const char* kind = "other";
             if (health && health->health < hp) {
+                kind = "blow";
                 ++blow_frames;
                 blow_allocations += made;
                 ++blows;
             } else if (platform::time_scale() != scale) {
+                kind = "slow motion edge";
                 ++time_frames;
                 time_allocations += made;
             } else {
                 ++other_frames;
                 other_allocations += made;
-                if (made && std::getenv("MELEE_BENCH_TRACE"))
-                    std::fprintf(stderr, "frame %d: %lld\n", yard.frame, made);
             }
+            if (made && trace)
+                std::fprintf(stderr, "frame %d (%s): %lld heap calls\n", yard.frame, kind, made);
         }
     }
     const auto per = [](long long a, long long n) {
         return n ? static_cast<double>(a) / static_cast<double>(n) : 0.0;
     };
+    // Totals over the measured fights as well as the averages: one stray heap call in 4000 frames
+    // vanishes in an average but not in a total.
     state.counters["blows_landed"] = static_cast<double>(blows);
     state.counters["allocs_per_blow_frame"] = per(blow_allocations, blow_frames);
     state.counters["allocs_per_slow_motion_edge"] = per(time_allocations, time_frames);
     state.counters["allocs_per_other_frame"] = per(other_allocations, other_frames);
+    state.counters["blow_frame_allocations"] = static_cast<double>(blow_allocations);
+    state.counters["slow_motion_edge_allocations"] = static_cast<double>(time_allocations);
     state.counters["other_allocations"] = static_cast<double>(other_allocations);
+    state.counters["first_fight_allocations"] = static_cast<double>(first_fight_allocations);
     state.SetItemsProcessed(static_cast<long long>(state.iterations()) * (k_fight_frames - k_settle_frames));
 }
 

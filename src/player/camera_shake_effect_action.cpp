@@ -6,6 +6,8 @@
 
 void camera_shake_effect_action::awake() {
     if (!shakeitcam) shakeitcam = this;
+    // Blows and shots overlap their shakes; the first ones of a fight find their frames ready.
+    platform::warm_routine_frames(4, [this] { return shake(0.0f); });
 }
 
 void camera_shake_effect_action::on_disable() {

@@ -60,6 +60,8 @@ void Player_Tps_Controller::start() {
     rb = get_component<platform::RigidBody>();
     player_default_home_pos = transform().position();
     ragdoll_script_functionality = get_component<ai::RagdollHelper>();
+    // Knock-downs can follow each other inside one slow motion: both find their frames ready.
+    platform::warm_routine_frames(2, [this] { return slow_mo_effect(); });
 
     show_score_or_money();
     fill_pool(blood_impact.get(), blood_impact_amount_for_pooling,

@@ -74,6 +74,7 @@ void Animator::bind(std::shared_ptr<const AnimatorController> new_controller) {
         values_.push_back(parameter.default_value);
     damp_velocity_.assign(values_.size(), 0.0f);
     std::size_t widest_blend = 1;
+    std::size_t most_events = 0;
     for (const AnimatorLayerDef& layer : bound_->layers) {
         LayerRuntime runtime;
         runtime.state = layer.default_state;
@@ -92,9 +93,18 @@ void Animator::bind(std::shared_ptr<const AnimatorController> new_controller) {
                 }
             }
             if (state.is_blend) widest_blend = std::max(widest_blend, state.blend.children.size());
+            if (state.is_blend) {
+                for (const BlendChild& child : state.blend.children)
+                    most_events = std::max(most_events, child.clip.events.size());
+            } else {
+                most_events = std::max(most_events, state.clip.events.size());
+            }
         }
     }
     blend_scratch_.assign(widest_blend, 0.0f);
+    // A step crosses each event of one clip at most once, unless a looping clip wraps (rare; the list
+    // then grows once): sized here, a clip's first event mid-game touches no heap.
+    event_scratch_.reserve(most_events);
 }
 
 void Animator::log_once(const std::string& key, const std::string& text) const {
@@ -482,8 +492,8 @@ void Animator::dispatch_event(const AnimationEvent& event) {
             operation->call(*behaviour, widened);
         } else {
             if (reported_events_.insert({&event, &behaviour->type()}).second) {
-                log("Animator on '" + name() + "': event '" + event.name + "' carries the wrong argument for " +
-                    behaviour->type().name + "." + event.name);
+                log("Animator on '" + name() + "': event '" + event.name +
+                    "' carries the wrong argument for " + behaviour->type().name + "." + event.name);
             }
             received = true;  // it has a receiver; the mismatch is logged on its own
         }

@@ -36,6 +36,10 @@ public:
     virtual void set_parameters(const AudioSource& source, float pitch, float volume) = 0;
     // The source is going away: forget it.
     virtual void source_destroyed(const AudioSource& /*source*/) {}
+    // Scene data named this clip (while loading), or this source was switched on: a backend may get
+    // ready for their first play here, so that play does no set-up work in the middle of a frame.
+    virtual void clip_named(std::string_view /*clip*/) {}
+    virtual void source_enabled(const AudioSource& /*source*/) {}
 };
 
 // The backend in use: the installed one, or the process-wide default recording backend.

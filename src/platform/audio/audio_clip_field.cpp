@@ -1,5 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
+#include "platform/audio/audio_backend.h"
+
 namespace platform {
 namespace {
 
@@ -14,6 +16,7 @@ public:
         } else {
             clip_ = AudioClip{std::string(name), 0.0f};
         }
+        audio_backend().clip_named(clip_.name);
         return true;
     }
 

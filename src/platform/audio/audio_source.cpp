@@ -76,6 +76,7 @@ void AudioSource::notify_parameters() {
 }
 
 void AudioSource::on_enable() {
+    audio_backend().source_enabled(*this);
     if (play_on_awake_) play();
 }
 

@@ -20,6 +20,14 @@ std::string_view RecordingAudioBackend::kept(std::string_view name) {
     return *found;
 }
 
+void RecordingAudioBackend::clip_named(std::string_view clip) {
+    if (!clip.empty()) kept(clip);
+}
+
+void RecordingAudioBackend::source_enabled(const AudioSource& source) {
+    kept(source.name());
+}
+
 void RecordingAudioBackend::play(const AudioSource& source, const AudioPlay& play) {
     AudioRecord record;
     record.kind = play.kind == AudioPlay::Kind::clip ? AudioRecord::Kind::clip : AudioRecord::Kind::one_shot;

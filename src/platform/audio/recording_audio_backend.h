@@ -40,6 +40,9 @@ public:
     void play(const AudioSource& source, const AudioPlay& play) override;
     void stop(const AudioSource& source) override;
     void set_parameters(const AudioSource& source, float pitch, float volume) override;
+    // Keep the names now, so the first play records without touching the heap.
+    void clip_named(std::string_view clip) override;
+    void source_enabled(const AudioSource& source) override;
 
     const std::vector<AudioRecord>& records() const { return records_; }
     // Plays (one-shots and clips) of `clip` among the kept records.

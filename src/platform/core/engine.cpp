@@ -14,6 +14,11 @@ Engine* current_engine = nullptr;
 
 Engine::Engine() {
     current_engine = this;
+    // Lists that keep their capacity across scene loads, sized so a scene's first crowded moment
+    // (every character of a fight dying with its delayed switch-off pending) needs no heap mid-frame.
+    invokes_.reserve(k_invokes_reserved);
+    due_invokes_.reserve(k_invokes_reserved);
+    routines_.reserve(k_routines_reserved);
     scene_ = std::make_unique<Scene>(*this, "");
 }
 

@@ -187,6 +187,8 @@ private:
     std::vector<Camera*> cameras_;
     std::array<CreationOrderedList, static_cast<std::size_t>(Drawn::count)> drawn_;
 
+    static constexpr std::size_t k_invokes_reserved = 256;
+    static constexpr std::size_t k_routines_reserved = 256;
     std::vector<PendingInvoke> invokes_;
     std::vector<std::size_t> due_invokes_;  // reused each frame
     std::uint64_t invoke_sequence_ = 0;

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 #include "platform/log/log.h"
 
@@ -13,12 +12,16 @@ namespace {
 constexpr std::size_t k_class_bytes = 64;
 constexpr std::size_t k_class_count = 64;
 
+// Each free frame holds the link to the next one, so returning a frame never allocates.
 struct FramePool {
-    std::vector<void*> free_frames[k_class_count];
+    void* free_frames[k_class_count] = {};
     ~FramePool() {
-        for (auto& list : free_frames) {
-            for (void* frame : list)
+        for (void*& head : free_frames) {
+            while (head) {
+                void* frame = head;
+                head = *static_cast<void**>(frame);
                 ::operator delete(frame);
+            }
         }
     }
 };
@@ -37,10 +40,10 @@ std::size_t size_class(std::size_t size) {
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t cls = size_class(size);
     if (cls >= k_class_count) return ::operator new(size);
-    std::vector<void*>& list = pool().free_frames[cls];
-    if (!list.empty()) {
-        void* frame = list.back();
-        list.pop_back();
+    void*& head = pool().free_frames[cls];
+    if (head) {
+        void* frame = head;
+        head = *static_cast<void**>(frame);
         return frame;
     }
     return ::operator new(cls* k_class_bytes);
@@ -52,7 +55,9 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         ::operator delete(frame);
         return;
     }
-    pool().free_frames[cls].push_back(frame);
+    void*& head = pool().free_frames[cls];
+    *static_cast<void**>(frame) = head;
+    head = frame;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {

@@ -67,6 +67,17 @@ private:
     Handle handle_;
 };
 
+// Makes `count` (up to 8) frames of one routine at once and drops them unstarted: their bodies never
+// run, and that many of the routine can later run together on recycled frames. For start-up, with
+// the routines a behaviour starts in the middle of play:
+//     warm_routine_frames(2, [this] { return shake(0.0f); });
+template <class Make>
+void warm_routine_frames(int count, Make make) {
+    Routine held[8];
+    for (int i = 0; i < count && i < 8; ++i)
+        held[i] = make();
+}
+
 namespace detail {
 double scaled_time_now();
 double real_time_now();

@@ -108,7 +108,12 @@ Input* g_found = nullptr;
 
 }  // namespace
 
-Input::Input(Engine& engine) : engine_(&engine) {
+Input::Input() {
+    controls_.reserve(k_controls_reserved);
+}
+
+Input::Input(Engine& engine) : Input() {
+    engine_ = &engine;
     engine.add_system(*this);
 }
 

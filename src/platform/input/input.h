@@ -22,7 +22,7 @@ class Engine;
 class Input final : public EngineSystem {
 public:
     // Unattached: reads and writes like any input, but no engine steps it (tests of the input itself).
-    Input() = default;
+    Input();
     explicit Input(Engine& engine);
     ~Input() override;
     Input(const Input&) = delete;
@@ -77,6 +77,9 @@ private:
     const Control* find(std::string_view name) const;
     Control& find_or_add(std::string_view name);
 
+    // Controls are added by name as they are first touched; room for this many is made up front, so
+    // the first press of a stick mid-game does not grow the list.
+    static constexpr std::size_t k_controls_reserved = 64;
     Engine* engine_ = nullptr;
     std::vector<Control> controls_;
     bool cursor_visible_ = true;

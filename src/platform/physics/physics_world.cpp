@@ -92,6 +92,8 @@ WorldImpl::WorldImpl(PhysicsWorld& world_owner) : owner(world_owner) {
     gCompoundChildShapePairCallback = &child_pair_allowed;
     gCompoundCompoundChildShapePairCallback = &child_pair_allowed;
     gContactAddedCallback = &contact_added;
+    // An overlap query's first crowd of hits mid-game (a camera probe meeting a ragdoll's bones).
+    overlap_scratch.reserve(256);
 }
 
 WorldImpl::~WorldImpl() {

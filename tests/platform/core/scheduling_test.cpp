@@ -40,6 +40,15 @@ public:
             co_await platform::wait_seconds(1.0f);
         }
     }
+    // Keeps its running sum in the routine's own frame: two routines sharing a frame would mix them.
+    Routine sum_into(int* out, int step) {
+        int sum = 0;
+        for (;;) {
+            sum += step;
+            *out = sum;
+            co_await platform::next_frame();
+        }
+    }
     Routine count_frames() {
         for (;;) {
             co_await platform::next_frame();
@@ -221,4 +230,32 @@ TEST(Routines, DoNotStartOnAnInactiveObject) {
     t.game_object().set_active(false);
     EXPECT_FALSE(t.start_routine("blink"));
     EXPECT_EQ(t.blinks, 0);
+}
+
+TEST(Routines, WarmedFramesRunNoBodyAndRecycledFramesKeepEachRoutinesOwnState) {
+    TestWorld world;
+    Ticker& t = make_ticker(world);
+    platform::warm_routine_frames(4, [&t] { return t.blink(); });
+    EXPECT_EQ(t.blinks, 0) << "a warmed routine never starts";
+
+    int sums[3] = {};
+    platform::warm_routine_frames(3, [&] { return t.sum_into(&sums[0], 1); });
+    EXPECT_EQ(sums[0], 0) << "warming writes nothing";
+    t.start_routine(t.sum_into(&sums[0], 1));
+    t.start_routine(t.sum_into(&sums[1], 10));
+    t.start_routine(t.sum_into(&sums[2], 100));
+    EXPECT_EQ(sums[0], 1) << "a started routine runs to its first wait at once";
+    world.step();
+    world.step();
+    EXPECT_EQ(sums[0], 3);
+    EXPECT_EQ(sums[1], 30);
+    EXPECT_EQ(sums[2], 300);
+
+    // Stopped routines give their frames back; the next ones take them and start clean.
+    t.game_object().set_active(false);
+    t.game_object().set_active(true);
+    t.start_routine(t.sum_into(&sums[1], 7));
+    world.step();
+    EXPECT_EQ(sums[1], 14);
+    EXPECT_EQ(sums[2], 300) << "the stopped routine stays stopped";
 }

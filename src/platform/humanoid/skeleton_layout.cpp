@@ -26,14 +26,15 @@ constexpr BonePiece mirrored(BonePiece left, HumanBone bone, int parent) {
 
 // Hinge limits are the bone's turn against its parent, right-handed about +X: a positive angle swings a
 // hanging limb backwards, so knees bend in [0, 140] and elbows in [-140, 0], as the animated poses bend
-// them. Cone swings lean forwards by `swing_centre`: a thigh goes 110 degrees forwards and 30 back, an
-// upper arm 100 forwards and 60 back, the head 50 down and 30 up.
+// them. Cone swings lean forwards by `swing_centre`: an upper arm goes 100 degrees forwards and 60 back,
+// the head 50 down and 30 up. The thigh's cone stays upright (60 each way): leaned, its limit kicked the
+// shin hard enough at the fall's first impacts to push the knee past its hinge.
 // clang-format off
 constexpr BonePiece k_left_shoulder = {B::left_shoulder, at(B::chest), {-0.07f, 0.19f, 0}, {-0.06f, 0, 0}, {0.12f, 0.07f, 0.07f}, S::none, 0, J::none, k_down_axis, {}, false};
 constexpr BonePiece k_left_upper_arm = {B::left_upper_arm, at(B::left_shoulder), {-0.12f, 0, 0}, {0, -0.14f, 0}, {0.09f, 0.28f, 0.09f}, S::capsule, 2.5f, J::cone_twist, k_down_axis, {80, 70, 45}, false, 20};
 constexpr BonePiece k_left_lower_arm = {B::left_lower_arm, at(B::left_upper_arm), {0, -0.28f, 0}, {0, -0.125f, 0}, {0.08f, 0.25f, 0.08f}, S::capsule, 2.0f, J::hinge, k_down_axis, {-140, 0, 0}, false};
 constexpr BonePiece k_left_hand = {B::left_hand, at(B::left_lower_arm), {0, -0.25f, 0}, {0, -0.08f, 0}, {0.07f, 0.16f, 0.05f}, S::box, 0, J::none, k_down_axis, {}, true};
-constexpr BonePiece k_left_upper_leg = {B::left_upper_leg, at(B::hips), {-0.10f, -0.05f, 0}, {0, -0.21f, 0}, {0.15f, 0.42f, 0.15f}, S::capsule, 8.0f, J::cone_twist, k_down_axis, {70, 30, 20}, false, 40};
+constexpr BonePiece k_left_upper_leg = {B::left_upper_leg, at(B::hips), {-0.10f, -0.05f, 0}, {0, -0.21f, 0}, {0.15f, 0.42f, 0.15f}, S::capsule, 8.0f, J::cone_twist, k_down_axis, {60, 30, 20}, false};
 constexpr BonePiece k_left_lower_leg = {B::left_lower_leg, at(B::left_upper_leg), {0, -0.42f, 0}, {0, -0.20f, 0}, {0.12f, 0.40f, 0.12f}, S::capsule, 5.5f, J::hinge, k_down_axis, {0, 140, 0}, false};
 constexpr BonePiece k_left_foot = {B::left_foot, at(B::left_lower_leg), {0, -0.40f, 0}, {0, -0.04f, 0.03f}, {0.09f, 0.08f, 0.20f}, S::box, 0, J::none, k_down_axis, {}, false};
 constexpr BonePiece k_left_toes = {B::left_toes, at(B::left_foot), {0, -0.04f, 0.13f}, {0, -0.02f, 0.03f}, {0.09f, 0.04f, 0.06f}, S::none, 0, J::none, k_down_axis, {}, false};

@@ -70,7 +70,7 @@ public:
     float swing2_limit = 45.0f;  // about swing_axis
     float twist_limit = 30.0f;   // +- about axis
     // Where the middle of the swing1 range lies, turned from the first build's pose about axis x
-    // swing_axis (a thigh swings far forwards but little backwards). Less than swing1_limit.
+    // swing_axis (an arm swings further forwards than backwards). Less than swing1_limit.
     float swing1_centre = 0.0f;
 
     static void declare(auto& t) {

@@ -79,9 +79,9 @@ TEST_F(RagdollJointLimitsTest, EachJointTurnsOnlyWithinAHumanRangeTheWayTheAnima
         {HumanBone::right_upper_leg, HumanBone::right_lower_leg, down, 0.0f, 140.0f},
         {HumanBone::left_upper_arm, HumanBone::left_lower_arm, down, -140.0f, 0.0f},  // the forearm swings up
         {HumanBone::right_upper_arm, HumanBone::right_lower_arm, down, -140.0f, 0.0f},
-        {HumanBone::hips, HumanBone::left_upper_leg, down, -110.0f, 30.0f},  // far forwards, little back
-        {HumanBone::hips, HumanBone::right_upper_leg, down, -110.0f, 30.0f},
-        {HumanBone::chest, HumanBone::left_upper_arm, down, -100.0f, 60.0f},
+        {HumanBone::hips, HumanBone::left_upper_leg, down, -60.0f, 60.0f},
+        {HumanBone::hips, HumanBone::right_upper_leg, down, -60.0f, 60.0f},
+        {HumanBone::chest, HumanBone::left_upper_arm, down, -100.0f, 60.0f},  // further forwards than back
         {HumanBone::chest, HumanBone::right_upper_arm, down, -100.0f, 60.0f},
         {HumanBone::chest, HumanBone::head, up, -30.0f, 50.0f},  // chin down further than head back
     };

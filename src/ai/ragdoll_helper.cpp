@@ -94,8 +94,16 @@ void RagdollHelper::start_ragdoll() {
     platform::RigidBody* own = m_rigidbody.get();
     const platform::Vec3 carried = own && !own->is_kinematic() ? own->velocity() : platform::Vec3(0.0f);
     setKinematic(false);
-    for (const auto& ref : components)
-        if (platform::RigidBody* body = ref.get()) body->set_velocity(carried);
+    // A throw given before the fall (a finisher's blow) goes to every bone as the fall starts: as a
+    // velocity change, which counts from the motion the bones start with at the next step.
+    const platform::Vec3 thrown = pending_throw_;
+    pending_throw_ = platform::Vec3(0.0f);
+    for (const auto& ref : components) {
+        if (platform::RigidBody* body = ref.get()) {
+            body->set_velocity(carried);
+            if (thrown != platform::Vec3(0.0f)) body->add_force(thrown, platform::ForceMode::velocity_change);
+        }
+    }
 
     platform::Animator* animator = anim.get();
     if (is_ai_character()) {

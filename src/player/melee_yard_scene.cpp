@@ -35,12 +35,7 @@ public:
             brain->run_away = false;
         }
     }
-    // The get-up clip's event: the capsule a knock-down took away comes back. The characters' own
-    // handler arrives with their gunfire and blows; until then the yard's gangster carries this one.
-    void GetUp_Event() {
-        if (auto* capsule = get_component<platform::CapsuleCollider>()) capsule->set_enabled(true);
-    }
-    static void declare(auto& t) { t.operation("GetUp_Event", &MeleeYardSparring::GetUp_Event); }
+    static void declare(auto&) {}
 };
 
 void car_body(platform::Scene& scene) {

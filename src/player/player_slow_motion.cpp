@@ -6,12 +6,27 @@
 #include "ai/generic_health_system.h"
 #include "ai/ragdoll_helper.h"
 #include "platform/core/time.h"
+#include "platform/math/vector.h"
 #include "player/player_tps_controller.h"
 
 namespace {
 constexpr float k_slow_motion_scale = 0.1f;
 constexpr float k_slow_motion_game_seconds = 0.1f;  // one real second at the slow scale
 constexpr float k_melee_shake_seconds = 0.1f;
+// The finisher's throw: a few metres away from the player, low, and slow enough that no bone of the
+// falling body flies off.
+constexpr float k_finisher_throw_speed = 4.0f;  // m/s along the ground
+constexpr float k_finisher_throw_lift = 3.0f;   // m/s upwards
+
+// Straight away from the striker along the ground, or along its facing when they stand on one spot.
+platform::Vec3 finisher_throw(const platform::Transform& striker, const platform::Transform& victim) {
+    platform::Vec3 away = victim.position() - striker.position();
+    away.y = 0.0f;
+    if (platform::length(away) < 1e-3f) away = platform::Vec3(striker.forward().x, 0.0f, striker.forward().z);
+    if (platform::length(away) < 1e-3f) away = platform::Vec3(0.0f, 0.0f, 1.0f);
+    return platform::normalized(away) * k_finisher_throw_speed +
+           platform::Vec3(0.0f, k_finisher_throw_lift, 0.0f);
+}
 }  // namespace
 
 void Player_Tps_Controller::Heavy_melee_punch_kick() {
@@ -48,6 +63,10 @@ platform::Routine Player_Tps_Controller::fighting_force(platform::Ref<platform::
     if (platform::Transform* victim = enemy_object.get()) {
         if (auto* health = victim->game_object().get_component<ai::Generic_Health_System>())
             health->health_system_AI_Melee_force_fantacy_Death();
+        // The navigation agent holds the animated body to the ground, so the push below cannot move
+        // it: the throw is kept for the ragdoll the body becomes when the second is over.
+        if (auto* ragdoll = victim->game_object().get_component<ai::RagdollHelper>())
+            ragdoll->throw_body(finisher_throw(transform(), *victim));
     }
     co_await platform::wait_seconds(wait);
     fighting_fantasy = false;

@@ -1,12 +1,14 @@
 // Hand-to-hand: the lock, the blows by event, knock-downs and their slow motion, finishers, the lunge,
 // the super kick, and the stick held with a gun.
 
+#include <algorithm>
 #include <cmath>
 
 #include "ai/ai_animator.h"
 #include "ai/enemy_subscribe.h"
 #include "ai/generic_health_system.h"
 #include "ai/ragdoll_helper.h"
+#include "platform/humanoid/humanoid.h"
 #include "platform/math/rotation.h"
 #include "platform/math/vector.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -231,6 +233,69 @@ TEST_F(MeleeTest, AFinisherKillsWhateverTheHealthAndTheBodyFallsAsARagdollASecon
     world_.step(15);
     EXPECT_FALSE(c->fighting_fantasy);
     EXPECT_TRUE(ragdoll->ragdolled());
+}
+
+// A knock-down takes the victim's capsule away for as long as it lies: the get-up clip gives it back.
+TEST_F(MeleeTest, AKnockedDownCharactersCapsuleComesBackOnlyWhenItGetsUp) {
+    struct Case {
+        const char* event;
+        const char* fall;
+    };
+    const Case cases[] = {{"RightKickDownHitAnim", "Down_Back_KO"},
+                          {"RightKickLowRoundHitAnim", "Low_KO_Right"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.event);
+        ai::EnemySubscribe& victim = gangster(Vec3(0.0f, 0.0f, 1.2f), 1000);
+        strike_with(k.event, &Player_Tps_Controller::Right_foot, victim);
+        world_.step(60 + 60);  // slow motion, then a second of lying
+        EXPECT_TRUE(animator_of(victim).current_state(0).is_name(k.fall));
+        EXPECT_FALSE(victim.m_Capsule->enabled()) << "still down";
+        world_.step(90);  // the fall ends and the get-up is half way through
+        EXPECT_GT(health_of(victim).health, 0);
+        EXPECT_TRUE(victim.m_Capsule->enabled()) << "up again";
+        victim.game_object().set_active(false);
+    }
+}
+
+// Each finisher hurls its victim straight away from the player: the body lands metres off, lying dead
+// as a ragdoll, and no bone ever flies off faster than a thrown body can.
+TEST_F(MeleeTest, EachFinisherHurlsTheBodyMetresAwayFromThePlayer) {
+    struct Case {
+        const char* event;
+        Point limb;
+        Vec3 at;  // where the victim stands, 1.2 m from the player at the origin
+    };
+    const Case cases[] = {
+        {"Superpunch_Right", &Player_Tps_Controller::Right_hand, Vec3(0.0f, 0.0f, 1.2f)},
+        {"Mid_kickRound_left", &Player_Tps_Controller::Left_foot, Vec3(1.2f, 0.0f, 0.0f)},
+        {"Hit_Right_Kick_Uppercut", &Player_Tps_Controller::Right_foot, Vec3(-0.85f, 0.0f, -0.85f)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.event);
+        ai::EnemySubscribe& victim = gangster(k.at);
+        auto* ragdoll = victim.get_component<ai::RagdollHelper>();
+        ASSERT_NE(ragdoll, nullptr);
+        strike_with(k.event, k.limb, victim);
+        float fastest_bone = 0.0f;
+        for (int frame = 0; frame < 60 + 55 + 150; ++frame) {  // slow motion, the second, 2.5 s lying
+            world_.step();
+            for (const auto& body : ragdoll->components)
+                if (const platform::RigidBody* b = body.get(); b && !b->is_kinematic())
+                    fastest_bone = std::max(fastest_bone, platform::length(b->velocity()));
+        }
+        ASSERT_TRUE(ragdoll->ragdolled());
+        EXPECT_LE(health_of(victim).health, 0);
+        const Vec3 hips =
+            victim.get_component<platform::Humanoid>()->bone(platform::HumanBone::hips)->position();
+        const Vec3 struck_at(k.at.x, 0.0f, k.at.z);
+        const Vec3 flight(hips.x - struck_at.x, 0.0f, hips.z - struck_at.z);
+        EXPECT_GT(platform::length(flight), 2.5f) << "thrown metres from where it was struck";
+        EXPECT_GT(platform::dot(platform::normalized(flight), platform::normalized(struck_at)), 0.8f)
+            << "away from the player";
+        EXPECT_LT(hips.y, 0.5f) << "lying on the ground";
+        EXPECT_LT(fastest_bone, 15.0f);
+        EXPECT_GT(fastest_bone, 3.5f) << "it was thrown, not dropped";
+    }
 }
 
 TEST_F(MeleeTest, SlowMotionLastsOneRealSecondAndOverlapsEndAtTheFirstRestore) {

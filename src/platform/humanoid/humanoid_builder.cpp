@@ -78,6 +78,7 @@ void add_joint(GameObject& bone, const BonePiece& piece, RigidBody& parent_body)
         cone.swing1_limit = piece.limits.x;
         cone.swing2_limit = piece.limits.y;
         cone.twist_limit = piece.limits.z;
+        cone.swing1_centre = piece.swing_centre;
         cone.swing_axis = Vec3(0.0f, 0.0f, 1.0f);
         joint = &cone;
     } else if (piece.joint == BoneJoint::hinge) {

@@ -24,11 +24,14 @@ constexpr BonePiece mirrored(BonePiece left, HumanBone bone, int parent) {
     return left;
 }
 
-// Hinge limits are right-handed about +X: a positive angle swings a hanging limb backwards, so knees
-// bend in [0, 140] and elbows in [-140, 0].
+// Hinge limits are the bone's turn against its parent, right-handed about +X: a positive angle swings a
+// hanging limb backwards, so knees bend in [0, 140] and elbows in [-140, 0], as the animated poses bend
+// them. Cone swings lean forwards by `swing_centre`: an upper arm goes 100 degrees forwards and 60 back,
+// the head 50 down and 30 up. The thigh's cone stays upright (60 each way): leaned, its limit kicked the
+// shin hard enough at the fall's first impacts to push the knee past its hinge.
 // clang-format off
 constexpr BonePiece k_left_shoulder = {B::left_shoulder, at(B::chest), {-0.07f, 0.19f, 0}, {-0.06f, 0, 0}, {0.12f, 0.07f, 0.07f}, S::none, 0, J::none, k_down_axis, {}, false};
-constexpr BonePiece k_left_upper_arm = {B::left_upper_arm, at(B::left_shoulder), {-0.12f, 0, 0}, {0, -0.14f, 0}, {0.09f, 0.28f, 0.09f}, S::capsule, 2.5f, J::cone_twist, k_down_axis, {70, 70, 45}, false};
+constexpr BonePiece k_left_upper_arm = {B::left_upper_arm, at(B::left_shoulder), {-0.12f, 0, 0}, {0, -0.14f, 0}, {0.09f, 0.28f, 0.09f}, S::capsule, 2.5f, J::cone_twist, k_down_axis, {80, 70, 45}, false, 20};
 constexpr BonePiece k_left_lower_arm = {B::left_lower_arm, at(B::left_upper_arm), {0, -0.28f, 0}, {0, -0.125f, 0}, {0.08f, 0.25f, 0.08f}, S::capsule, 2.0f, J::hinge, k_down_axis, {-140, 0, 0}, false};
 constexpr BonePiece k_left_hand = {B::left_hand, at(B::left_lower_arm), {0, -0.25f, 0}, {0, -0.08f, 0}, {0.07f, 0.16f, 0.05f}, S::box, 0, J::none, k_down_axis, {}, true};
 constexpr BonePiece k_left_upper_leg = {B::left_upper_leg, at(B::hips), {-0.10f, -0.05f, 0}, {0, -0.21f, 0}, {0.15f, 0.42f, 0.15f}, S::capsule, 8.0f, J::cone_twist, k_down_axis, {60, 30, 20}, false};
@@ -41,7 +44,7 @@ constexpr std::array<BonePiece, k_human_bone_count> k_layout = {{
     {B::spine, at(B::hips), {0, 0.10f, 0}, {0, 0.10f, 0}, {0.28f, 0.20f, 0.18f}, S::box, 6.5f, J::cone_twist, k_up_axis, {20, 20, 15}, false},
     {B::chest, at(B::spine), {0, 0.20f, 0}, {0, 0.12f, 0}, {0.34f, 0.24f, 0.21f}, S::box, 11.5f, J::cone_twist, k_up_axis, {15, 15, 10}, false},
     {B::neck, at(B::chest), {0, 0.24f, 0}, {0, 0.05f, 0}, {0.09f, 0.10f, 0.09f}, S::none, 0, J::none, k_up_axis, {}, true},
-    {B::head, at(B::neck), {0, 0.10f, 0}, {0, 0.10f, 0}, {0.22f, 0.24f, 0.22f}, S::sphere, 5.5f, J::cone_twist, k_up_axis, {30, 30, 40}, true},
+    {B::head, at(B::neck), {0, 0.10f, 0}, {0, 0.10f, 0}, {0.22f, 0.24f, 0.22f}, S::sphere, 5.5f, J::cone_twist, k_up_axis, {40, 30, 40}, true, 10},
     k_left_shoulder,
     k_left_upper_arm,
     k_left_lower_arm,

@@ -24,6 +24,9 @@ struct BonePiece {
     Vec3 twist_axis;  // local; along the limb
     Vec3 limits;      // cone-twist: swing1, swing2, twist; hinge: min, max (degrees)
     bool skin;        // drawn in the skin colour
+    // Cone-twist: the middle of the forward-back swing, degrees forwards of the rest pose (a limb
+    // reaches further forwards than backwards).
+    float swing_centre = 0.0f;
 };
 
 inline constexpr float k_reference_height = 1.8f;

@@ -69,16 +69,21 @@ public:
     float swing1_limit = 45.0f;  // about axis x swing_axis
     float swing2_limit = 45.0f;  // about swing_axis
     float twist_limit = 30.0f;   // +- about axis
+    // Where the middle of the swing1 range lies, turned from the first build's pose about axis x
+    // swing_axis (an arm swings further forwards than backwards). Less than swing1_limit.
+    float swing1_centre = 0.0f;
 
     static void declare(auto& t) {
         Joint::declare(t);
         t.field("swing1_limit", &ConeTwistJoint::swing1_limit);
         t.field("swing2_limit", &ConeTwistJoint::swing2_limit);
         t.field("twist_limit", &ConeTwistJoint::twist_limit);
+        t.field("swing1_centre", &ConeTwistJoint::swing1_centre);
     }
 };
 
-// Rotation about `axis` only (knees, elbows). Degrees; no limit when min >= max.
+// Rotation about `axis` only (knees, elbows). The angle is this body's turn against `connected_body`,
+// right-handed about `axis`, 0 in the pose of the first build. Degrees; no limit when min >= max.
 class HingeJoint final : public Joint {
     BOROUGH_COMPONENT(HingeJoint)
 public:

@@ -423,7 +423,13 @@ void WorldImpl::take_joint_frames(Joint& joint, const RigidBody& own, const Rigi
         to_bt(t.transform_point(joint.anchor)));
     // From the transforms, not the simulation: bone bodies of an animated character are not simulated.
     const btTransform frame_a = body_world_transform(own).inverse() * joint_world;
-    const btTransform frame_b = body_world_transform(other).inverse() * joint_world;
+    btTransform joint_world_b = joint_world;
+    if (const auto* cone = dynamic_cast<const ConeTwistJoint*>(&joint); cone && cone->swing1_centre != 0.0f) {
+        // The cone is kept round the connected body's frame: leaning that frame leans the range.
+        const btQuaternion lean(btVector3(0, 0, 1), cone->swing1_centre * k_deg_to_rad);
+        joint_world_b.setBasis(joint_world.getBasis() * btMatrix3x3(lean));
+    }
+    const btTransform frame_b = body_world_transform(other).inverse() * joint_world_b;
     joint.frame_position_a_ = from_bt(frame_a.getOrigin());
     joint.frame_rotation_a_ = from_bt(frame_a.getRotation());
     joint.frame_position_b_ = from_bt(frame_b.getOrigin());

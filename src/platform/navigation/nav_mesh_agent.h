@@ -132,6 +132,8 @@ private:
     Vec3 destination_{0.0f};
     Vec3 position_{0.0f};
     Vec3 written_position_{0.0f};
+    float standing_height_ = 0.0f;  // the walked body's height the last time a collider held it up
+    bool has_standing_height_ = false;
     Vec3 velocity_{0.0f};
     Vec3 desired_{0.0f};
     Vec3 steered_{0.0f};  // the desired velocity after avoiding the others

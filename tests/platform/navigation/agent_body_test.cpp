@@ -82,6 +82,23 @@ TEST_F(AgentBodyTest, StandingAndWalkingCharactersStayOnTheGroundFor20Seconds) {
     EXPECT_NEAR(pacing.transform().position().y, 0.0f, 0.1f);
 }
 
+TEST_F(AgentBodyTest, AWalkerWithItsCapsuleOffKeepsTheHeightItStoodAtWhileItsAgentHoldsIt) {
+    // A character knocked down has its capsule off while it lies: nothing else holds its body up.
+    for (const bool walking : {false, true}) {
+        SCOPED_TRACE(walking);
+        auto& a = walker(Vec3(walking ? -8.0f : 4.0f, 0, walking ? -3.0f : 3.0f), true);
+        world.run_for(0.5f);
+        const float stood_at = a.transform().position().y;
+        a.get_component<platform::CapsuleCollider>()->set_enabled(false);
+        if (walking) ASSERT_TRUE(a.set_destination(Vec3(-2, 0, -3)));
+        world.run_for(3.0f);
+        EXPECT_NEAR(a.transform().position().y, stood_at, 0.01f) << "neither sinks nor floats";
+        a.get_component<platform::CapsuleCollider>()->set_enabled(true);
+        world.run_for(1.0f);
+        EXPECT_NEAR(a.transform().position().y, 0.0f, 0.05f) << "stands on the ground again";
+    }
+}
+
 TEST_F(AgentBodyTest, ASwitchedOffAgentGivesTheBodyBackToPhysics) {
     auto& a = walker(Vec3(0, 0, 0), false);
     world.step(5);

@@ -242,12 +242,11 @@ void WorldImpl::attach(Collider& collider) {
     const Transform& t = collider.game_object().transform();
     rt.last_position = t.position();
     rt.last_rotation = t.rotation();
-    rt.last_version = t.world_version();
     rt.object->setWorldTransform(to_bt(t.transform_point(collider.shape_desc().center), rt.last_rotation));
     // Volumes riding on a body stay awake so a sleeping neighbour still meets them.
     rt.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world->addCollisionObject(rt.object.get());
-    standalone.push_back(&collider);
+    standalone.push_back(StandaloneEntry{&collider, &t, t.world_version()});
 }
 
 void WorldImpl::refuse_mesh_on_body(Collider& collider, RigidBody& body) {
@@ -269,7 +268,7 @@ void WorldImpl::detach(Collider& collider) {
     if (rt.object) {
         world->removeCollisionObject(rt.object.get());
         rt.object.reset();
-        std::erase(standalone, &collider);
+        std::erase_if(standalone, [&](const StandaloneEntry& e) { return e.collider == &collider; });
     } else if (rt.body && rt.child_index >= 0) {
         BodyRuntime& br = *rt.body->runtime_;
         btCompoundShape& compound = *br.compound;
@@ -595,8 +594,8 @@ void PhysicsWorld::set_gravity(Vec3 gravity) {
 
 void PhysicsWorld::set_layer_collision(int layer_a, int layer_b, bool collide) {
     settings_.set_layer_collision(layer_a, layer_b, collide);
-    for (Collider* c : impl_->standalone)
-        impl_->readd(*c->runtime_->object);
+    for (const detail::StandaloneEntry& e : impl_->standalone)
+        impl_->readd(*e.collider->runtime_->object);
     for (RigidBody* body : impl_->bodies)
         impl_->mark_dirty(*body);
 }
@@ -838,13 +837,14 @@ void PhysicsWorld::fixed_step(float step_seconds) {
         body->pending_torque_ = body->pending_angular_acceleration_ = Vec3(0.0f);
         body->pending_angular_impulse_ = body->pending_delta_w_ = Vec3(0.0f);
     }
-    for (Collider* c : w.standalone) {
-        detail::ColliderRuntime& rt = *c->runtime_;
-        const Transform& t = c->game_object().transform();
+    for (detail::StandaloneEntry& e : w.standalone) {
+        const Transform& t = *e.transform;
         // Static geometry never moves: an unchanged version skips it without building its pose.
         const std::uint64_t version = t.world_version();
-        if (version == rt.last_version) continue;
-        rt.last_version = version;
+        if (version == e.last_version) continue;
+        e.last_version = version;
+        Collider* c = e.collider;
+        detail::ColliderRuntime& rt = *c->runtime_;
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
         if (position == rt.last_position && rotation == rt.last_rotation) continue;

@@ -49,7 +49,15 @@ struct ColliderRuntime {
     int child_index = -1;       // slot in the body's compound; -1 for a standalone collider
     Vec3 last_position{0.0f};   // standalone: the pose last given to the simulation
     Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    std::uint64_t last_version = ~std::uint64_t{0};  // standalone: the transform version of that pose
+};
+
+// A collider with its own collision object, as the step checks it for a move: its transform and the
+// version of the pose last given to the simulation sit in the world's list, so static geometry that
+// never moves costs one read of its transform.
+struct StandaloneEntry {
+    Collider* collider = nullptr;
+    const Transform* transform = nullptr;
+    std::uint64_t last_version = ~std::uint64_t{0};
 };
 
 struct BodyRuntime {
@@ -125,9 +133,9 @@ struct WorldImpl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter filter{*this};
 
-    std::vector<Collider*> colliders;   // every collider in the world
-    std::vector<Collider*> standalone;  // colliders with their own collision object
-    std::vector<RigidBody*> bodies;     // parents before children
+    std::vector<Collider*> colliders;         // every collider in the world
+    std::vector<StandaloneEntry> standalone;  // colliders with their own collision object
+    std::vector<RigidBody*> bodies;           // parents before children
     // The bodies in Bullet's world, parents before children: the step visits only these, since the
     // bone bodies of animated characters (most bodies of a crowd) stay out until a ragdoll starts.
     std::vector<RigidBody*> simulated;

@@ -79,6 +79,10 @@ void crowd_frame(benchmark::State& state) {
         if (brain && object->active_self()) ++active;
     }
     state.counters["active_characters"] = active;
+    // What the physics step has to visit: every body, those in the simulation, every collider.
+    state.counters["bodies"] = crowd.physics.body_count();
+    state.counters["simulated_bodies"] = crowd.physics.simulated_body_count();
+    state.counters["colliders"] = crowd.physics.collider_count();
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max(1LL, frames));
 }

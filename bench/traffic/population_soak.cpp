@@ -9,6 +9,9 @@
 //   allocs   heap calls (malloc level, the physics library's allocator included) in the frames after
 //            the first 60 s; goal 0
 //   spawned  pool members switched on since the start (how much the pools churn)
+// At the end: the blocks the physics and navigation recyclers took from the heap after start-up, per
+// size class (their top-up one second in included; any more is where heap calls in play came from),
+// and the most each class held at once.
 
 #include <algorithm>
 #include <cstdio>
@@ -22,7 +25,9 @@
 #include "platform/core/game_object.h"
 #include "platform/math/geometry.h"
 #include "platform/math/random.h"
+#include "platform/navigation/detail/detour_block_recycling.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/detail/bullet_block_recycling.h"
 #include "platform/storage/data_folder.h"
 #include "populated_city.h"
 #include "traffic/quality_presets.h"
@@ -76,6 +81,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "population soak: the city has no population manager\n");
         return 1;
     }
+    const auto bullet_at_start = platform::detail::bullet_block_counts();
+    const auto detour_at_start = platform::detail::detour_block_counts();
     const std::size_t objects = city.engine.scene().objects().size();
     int most_active = 0, frames_in_view = 0, judged = 0, object_changes = 0;
     long long allocations = 0, allocating_frames = 0, spawned = 0;
@@ -114,6 +121,21 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+    const auto bullet_at_end = platform::detail::bullet_block_counts();
+    const auto detour_at_end = platform::detail::detour_block_counts();
+    std::printf("physics blocks made after start-up (bytes: made, most held):");
+    for (int i = 0; i < platform::detail::BulletBlockCounts::k_classes; ++i) {
+        std::printf(" %d: %lld, %lld", 32 << i,
+                    static_cast<long long>(bullet_at_end.classes[i].made - bullet_at_start.classes[i].made),
+                    static_cast<long long>(bullet_at_end.classes[i].peak_in_use));
+    }
+    std::printf("\nnavigation blocks made after start-up (bytes: made, most held):");
+    for (int i = 0; i < platform::detail::DetourBlockCounts::k_classes; ++i) {
+        std::printf(" %d: %lld, %lld", 64 << i,
+                    static_cast<long long>(detour_at_end.classes[i].made - detour_at_start.classes[i].made),
+                    static_cast<long long>(detour_at_end.classes[i].peak_in_use));
+    }
+    std::printf("\n");
     const double in_view = static_cast<double>(frames_in_view) / judged;
     if (most_active > cap) {
         std::printf("FAIL: %d pool members active at once, above the cap of %d\n", most_active, cap);

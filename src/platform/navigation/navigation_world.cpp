@@ -67,6 +67,10 @@ bool NavigationWorld::build(const NavMeshInput& input) {
         return false;
     }
     ++version_;
+    // The stock comes on top of what the mesh holds: again once the scene's standing obstacles have
+    // cut it (they cut after standing still for half a second).
+    detail::keep_spare_detour_blocks();
+    seconds_to_restock_ = 1.0f;
     // Agents attach at their next step; obstacles already on cut the new mesh at once.
     for (const Ref<NavMeshObstacle>& ref : obstacles_) {
         NavMeshObstacle* obstacle = ref.get();
@@ -134,6 +138,10 @@ void NavigationWorld::animation_update(float scaled_delta) {
         if (obstacle && obstacle->is_active_and_enabled()) obstacle->advance(*this, scaled_delta);
     }
     flush_obstacles();
+    if (seconds_to_restock_ > 0.0f) {
+        seconds_to_restock_ -= scaled_delta;
+        if (seconds_to_restock_ <= 0.0f) detail::keep_spare_detour_blocks();
+    }
     // As a crowd does: every agent first settles and wants a velocity, then each chooses one from where
     // the others stand and head at that moment, then all move.
     on_mesh_.clear();

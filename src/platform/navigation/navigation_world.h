@@ -92,6 +92,7 @@ private:
     std::uint64_t version_ = 1;
     long long path_plans_ = 0;
     bool obstacles_dirty_ = false;
+    float seconds_to_restock_ = 0.0f;  // until the block stock is topped up again after a build
     std::vector<Ref<NavMeshAgent>> agents_;
     std::vector<Ref<NavMeshObstacle>> obstacles_;
     std::vector<NavMeshAgent*> on_mesh_;  // this frame's agents on the mesh

@@ -244,12 +244,11 @@ void WorldImpl::attach(Collider& collider) {
     const Transform& t = collider.game_object().transform();
     rt.last_position = t.position();
     rt.last_rotation = t.rotation();
-    rt.last_version = t.world_version();
     rt.object->setWorldTransform(to_bt(t.transform_point(collider.shape_desc().center), rt.last_rotation));
     // Volumes riding on a body stay awake so a sleeping neighbour still meets them.
     rt.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world->addCollisionObject(rt.object.get());
-    standalone.push_back(&collider);
+    standalone.push_back(StandaloneEntry{&collider, &t, t.world_version()});
 }
 
 void WorldImpl::refuse_mesh_on_body(Collider& collider, RigidBody& body) {
@@ -271,7 +270,7 @@ void WorldImpl::detach(Collider& collider) {
     if (rt.object) {
         world->removeCollisionObject(rt.object.get());
         rt.object.reset();
-        std::erase(standalone, &collider);
+        std::erase_if(standalone, [&](const StandaloneEntry& e) { return e.collider == &collider; });
     } else if (rt.body && rt.child_index >= 0) {
         BodyRuntime& br = *rt.body->runtime_;
         btCompoundShape& compound = *br.compound;
@@ -370,9 +369,47 @@ void WorldImpl::refresh_body(RigidBody& body) {
         // Nothing can touch a kinematic body without colliders: the bone bodies of an animated character
         // stay out of the broadphase until a ragdoll switches them on.
         unmake_joints_of(body);
+        leave_simulation(body);
         return;
     }
     world->addRigidBody(&b);
+    enter_simulation(body);
+}
+
+void WorldImpl::enter_simulation(RigidBody& body) {
+    BodyRuntime& br = *body.runtime_;
+    if (br.simulated) return;
+    br.simulated = true;
+    const auto at =
+        std::upper_bound(simulated.begin(), simulated.end(), br.depth,
+                         [](int depth, const RigidBody* b) { return depth < b->runtime_->depth; });
+    simulated.insert(at, &body);
+}
+
+void WorldImpl::note_pushed(RigidBody& body) {
+    BodyRuntime& br = *body.runtime_;
+    if (br.pushed || br.simulated) return;
+    br.pushed = true;
+    pushed_outside.push_back(&body);
+}
+
+void WorldImpl::drop_forces_outside_simulation() {
+    for (RigidBody* body : pushed_outside) {
+        body->runtime_->pushed = false;
+        if (body->runtime_->simulated) continue;  // joined since: the step applies them
+        body->pending_force_ = body->pending_acceleration_ = body->pending_delta_v_ = Vec3(0.0f);
+        body->pending_torque_ = body->pending_angular_acceleration_ = Vec3(0.0f);
+        body->pending_angular_impulse_ = body->pending_delta_w_ = Vec3(0.0f);
+    }
+    pushed_outside.clear();
+}
+
+void WorldImpl::leave_simulation(RigidBody& body) {
+    BodyRuntime& br = *body.runtime_;
+    if (!br.simulated) return;
+    br.simulated = false;
+    std::erase(simulated, &body);
+    note_pushed(body);  // forces given it this frame are dropped at the step, as for any body left out
 }
 
 bool WorldImpl::left_out_of_simulation(const RigidBody& body) {
@@ -533,6 +570,11 @@ void WorldImpl::unmake_joints_of(RigidBody& body) {
 
 // ------------------------------------------------------------------------------------ PhysicsWorld
 
+namespace {
+// A scene's first second (fixed steps of 0.02 s): when its bodies first meet and its pools settle.
+constexpr long long k_steps_before_restock = 50;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
     : engine_(engine),
       settings_(settings),
@@ -560,8 +602,8 @@ void PhysicsWorld::set_gravity(Vec3 gravity) {
 
 void PhysicsWorld::set_layer_collision(int layer_a, int layer_b, bool collide) {
     settings_.set_layer_collision(layer_a, layer_b, collide);
-    for (Collider* c : impl_->standalone)
-        impl_->readd(*c->runtime_->object);
+    for (const detail::StandaloneEntry& e : impl_->standalone)
+        impl_->readd(*e.collider->runtime_->object);
     for (RigidBody* body : impl_->bodies)
         impl_->mark_dirty(*body);
 }
@@ -571,10 +613,7 @@ int PhysicsWorld::body_count() const {
 }
 int PhysicsWorld::simulated_body_count() {
     impl_->flush();
-    int count = 0;
-    for (const RigidBody* body : impl_->bodies)
-        count += body->runtime_->body->isInWorld() ? 1 : 0;
-    return count;
+    return static_cast<int>(impl_->simulated.size());
 }
 
 int PhysicsWorld::collider_count() const {
@@ -627,6 +666,9 @@ void PhysicsWorld::add_body(RigidBody& body) {
         std::upper_bound(bodies.begin(), bodies.end(), br.depth,
                          [](int depth, const RigidBody* b) { return depth < b->runtime_->depth; });
     bodies.insert(at, &body);
+    // Forces it gathered outside any world are applied at the next step only if it is simulated then.
+    if (impl_->pushed_outside.capacity() < bodies.size()) impl_->pushed_outside.reserve(bodies.capacity());
+    impl_->note_pushed(body);
     impl_->mark_dirty(body);
     // Colliders below this body that belonged to an outer body (or none) now belong to it. The list
     // reuses the world's scratch storage (a nested call starts its own), so switching a pooled
@@ -655,6 +697,11 @@ void PhysicsWorld::remove_body(RigidBody& body) {
     for (Collider* c : members)
         impl_->detach(*c);
     if (br.body->getBroadphaseHandle()) impl_->world->removeRigidBody(br.body.get());
+    impl_->leave_simulation(body);
+    if (br.pushed) {
+        br.pushed = false;
+        std::erase(impl_->pushed_outside, &body);
+    }
     br.in_world = false;
     br.dirty = false;
     std::erase(impl_->bodies, &body);
@@ -664,6 +711,10 @@ void PhysicsWorld::remove_body(RigidBody& body) {
         if (c->world_ == this) impl_->attach(*c);
     }
     impl_->body_scratch = std::move(members);
+}
+
+void PhysicsWorld::body_pushed(RigidBody& body) {
+    if (body.world_ == this) impl_->note_pushed(body);
 }
 
 void PhysicsWorld::body_settings_changed(RigidBody& body) {
@@ -723,6 +774,10 @@ void PhysicsWorld::scene_unloading(Scene&) {
 
 void PhysicsWorld::scene_loaded(Scene&) {
     impl_->unloading = false;
+    // The stock comes on top of what the scene holds: again once its first pairs have formed and its
+    // pools have switched themselves off.
+    detail::keep_spare_bullet_blocks();
+    impl_->spare_blocks_at_step = step_count_ + k_steps_before_restock;
 }
 
 // ------------------------------------------------------------------------------------------ the step
@@ -734,17 +789,12 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     w.unloading = false;
     w.flush();
     if (w.joints_without_frames) w.take_missing_joint_frames();
+    w.drop_forces_outside_simulation();
 
-    for (RigidBody* body : w.bodies) {
+    // Bodies out of the simulation are not visited at all (a crowd's bones are most of its bodies).
+    for (RigidBody* body : w.simulated) {
         detail::BodyRuntime& br = *body->runtime_;
         btRigidBody& b = *br.body;
-        if (body->is_kinematic() && !b.isInWorld()) {
-            // Out of the simulation: not even its pose is read (a crowd's bones are most of its bodies).
-            body->pending_force_ = body->pending_acceleration_ = body->pending_delta_v_ = Vec3(0.0f);
-            body->pending_torque_ = body->pending_angular_acceleration_ = Vec3(0.0f);
-            body->pending_angular_impulse_ = body->pending_delta_w_ = Vec3(0.0f);
-            continue;
-        }
         const Transform& t = body->game_object().transform();
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
@@ -795,13 +845,14 @@ void PhysicsWorld::fixed_step(float step_seconds) {
         body->pending_torque_ = body->pending_angular_acceleration_ = Vec3(0.0f);
         body->pending_angular_impulse_ = body->pending_delta_w_ = Vec3(0.0f);
     }
-    for (Collider* c : w.standalone) {
-        detail::ColliderRuntime& rt = *c->runtime_;
-        const Transform& t = c->game_object().transform();
+    for (detail::StandaloneEntry& e : w.standalone) {
+        const Transform& t = *e.transform;
         // Static geometry never moves: an unchanged version skips it without building its pose.
         const std::uint64_t version = t.world_version();
-        if (version == rt.last_version) continue;
-        rt.last_version = version;
+        if (version == e.last_version) continue;
+        e.last_version = version;
+        Collider* c = e.collider;
+        detail::ColliderRuntime& rt = *c->runtime_;
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
         if (position == rt.last_position && rotation == rt.last_rotation) continue;
@@ -817,7 +868,7 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     step_timing_.simulation_seconds += std::chrono::duration<double>(Clock::now() - simulation_began).count();
     ++step_count_;
 
-    for (RigidBody* body : w.bodies) {
+    for (RigidBody* body : w.simulated) {
         if (body->is_kinematic()) continue;
         detail::BodyRuntime& br = *body->runtime_;
         const btRigidBody& b = *br.body;
@@ -834,6 +885,7 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     w.gather_pairs();
     w.diff_pairs();
     w.dispatch_events();
+    if (step_count_ == w.spare_blocks_at_step) detail::keep_spare_bullet_blocks();
     step_timing_.step_seconds += std::chrono::duration<double>(Clock::now() - step_began).count();
 }
 

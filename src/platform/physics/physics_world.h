@@ -92,6 +92,8 @@ public:
     void add_body(RigidBody& body);
     void remove_body(RigidBody& body);
     void body_settings_changed(RigidBody& body);
+    // A force or torque was added to the body since the last step.
+    void body_pushed(RigidBody& body);
     void add_joint(Joint& joint);
     void remove_joint(Joint& joint);
     // Frees the constraint a joint keeps for its next switch-on (at the joint's destruction).

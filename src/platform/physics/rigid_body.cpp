@@ -106,6 +106,7 @@ void RigidBody::set_angular_velocity(Vec3 velocity) {
 }
 
 void RigidBody::add_force(Vec3 force, ForceMode mode) {
+    if (world_) world_->body_pushed(*this);
     switch (mode) {
         case ForceMode::force:
             pending_force_ += force;
@@ -123,6 +124,7 @@ void RigidBody::add_force(Vec3 force, ForceMode mode) {
 }
 
 void RigidBody::add_torque(Vec3 torque, ForceMode mode) {
+    if (world_) world_->body_pushed(*this);
     switch (mode) {
         case ForceMode::force:
             pending_torque_ += torque;

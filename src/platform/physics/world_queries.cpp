@@ -4,6 +4,7 @@
 // broadphase walk uses a kept stack and results go to caller buffers.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
@@ -188,6 +189,65 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The point of triangle (a, b, c) nearest to p, by the regions of the triangle's corners and edges.
+btVector3 nearest_on_triangle(const btVector3& p, const btVector3& a, const btVector3& b,
+                              const btVector3& c) {
+    const btVector3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0.0f && d2 <= 0.0f) return a;
+    const btVector3 bp = p - b;
+    const float d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0.0f && d4 <= d3) return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) return a + ab * (d1 / (d1 - d3));
+    const btVector3 cp = p - c;
+    const float d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0.0f && d5 <= d6) return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0.0f && d4 - d3 >= 0.0f && d5 - d6 >= 0.0f)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denominator = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denominator) + ac * (vc * denominator);
+}
+
+// Bullet's sweep of a convex shape through a mesh, as its world query makes it, except that triangles
+// the sphere does not start to close on are left out before the library's iterative cast of each (the
+// ground under a headroom cast: most of the triangles such a cast meets). The distance from a point
+// moving on a line to a triangle never falls again once it rises, so such a triangle is either never
+// touched or touched only at the start, which a cast ignores.
+struct MeshSweep final : btTriangleConvexcastCallback {
+    btCollisionWorld::ConvexResultCallback& result;
+    const btCollisionObject& object;
+    btVector3 centre_local;     // the sphere's start in the mesh's frame
+    btVector3 direction_local;  // its travel there
+
+    MeshSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+              btCollisionWorld::ConvexResultCallback& result_callback, const btCollisionObject& mesh_object,
+              float triangle_margin)
+        : btTriangleConvexcastCallback(&shape, from, to, mesh_object.getWorldTransform(), triangle_margin),
+          result(result_callback),
+          object(mesh_object) {}
+
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        const btVector3 away =
+            centre_local - nearest_on_triangle(centre_local, triangle[0], triangle[1], triangle[2]);
+        if (away.length2() > 1e-12f && away.dot(direction_local) >= 0.0f) return;
+        btTriangleConvexcastCallback::processTriangle(triangle, part, index);
+    }
+
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int part,
+                       int index) override {
+        if (fraction > result.m_closestHitFraction) return fraction;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = index;
+        btCollisionWorld::LocalConvexResult hit(&object, &info, normal, point, fraction);
+        return result.addSingleResult(hit, true);
+    }
+};
+
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     QueryFilter filter;
     btVector3 origin{0, 0, 0};
@@ -196,12 +256,19 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     HitCollector hits;
 
     btVector3 end{0, 0, 0};
-    btVector3 direction{0, 0, 0};  // unit
+    btVector3 direction{0, 0, 0};          // unit
+    const btConvexShape* shape = nullptr;  // the swept sphere
 
-    // Boxes are settled before the iterative sweep where they plainly cannot be met.
+    // Boxes are settled before the iterative sweep where they plainly cannot be met; meshes are swept
+    // here, leaving out the triangles that plainly cannot be met.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!filter.accepts_object(object) || nothing_to_take(filter, *object, origin, radius)) return false;
+        if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            // (Const for Bullet's interface; the callback itself is not.)
+            const_cast<SweepCallback*>(this)->sweep_mesh(*object);
+            return false;
+        }
         if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
         const btTransform& pose = object->getWorldTransform();
         const btVector3 half =
@@ -221,6 +288,23 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         btScalar fraction = 1.0f;
         btVector3 normal(0, 0, 0);
         return btRayAabb(from, pose.invXform(end), -grown, grown, fraction, normal);
+    }
+
+    void sweep_mesh(const btCollisionObject& object) {
+        auto& mesh =
+            *static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
+        const btTransform from(btQuaternion::getIdentity(), origin);
+        const btTransform to(btQuaternion::getIdentity(), end);
+        const btTransform& pose = object.getWorldTransform();
+        MeshSweep sweep(*shape, from, to, *this, object, mesh.getMargin());
+        sweep.m_hitFraction = m_closestHitFraction;
+        sweep.m_allowedPenetration = 0.0f;
+        sweep.centre_local = pose.invXform(origin);
+        sweep.direction_local = pose.getBasis().transpose() * direction;
+        const btTransform rotation(pose.getBasis().transpose());
+        btVector3 box_min, box_max;
+        shape->getAabb(rotation, box_min, box_max);
+        mesh.performConvexcast(&sweep, sweep.centre_local, pose.invXform(end), box_min, box_max);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
@@ -369,6 +453,7 @@ int sweep(detail::WorldImpl& impl, detail::SweepCallback& cb, Vec3 origin, float
     cb.direction = detail::to_bt(unit);
     cb.radius = radius;
     cb.length = length;
+    cb.shape = &sphere;
     impl.world->convexSweepTest(&sphere, from, to, cb, 0.0f);
     return cb.hits.count;
 }

@@ -61,6 +61,28 @@ TEST_F(JointTest, dynamic_bones_hang_together_and_poses_are_written_parents_firs
     EXPECT_LT(glm::length(lower->transform().position() - frozen), 1e-5f) << "kinematic again: held in place";
 }
 
+// Bones out of the simulation are not visited by the step, yet a push given one while animated must not
+// be saved up for its ragdoll; a push given in the frame the ragdoll starts (before or after) counts.
+TEST_F(JointTest, a_bone_drops_pushes_while_out_of_the_simulation_and_keeps_those_of_its_ragdoll_frame) {
+    auto& lower_body = *lower->get_component<platform::RigidBody>();
+    steps(1);
+    EXPECT_EQ(physics.simulated_body_count(), 0) << "kinematic without colliders: all left out";
+    lower_body.add_force(Vec3(0, 0, 20), platform::ForceMode::velocity_change);
+    steps(2);
+    ragdoll(true);
+    steps(1);
+    EXPECT_EQ(physics.simulated_body_count(), 2) << "the two bones";
+    EXPECT_NEAR(lower_body.velocity().z, 0.0f, 0.1f) << "the push while animated was dropped";
+
+    ragdoll(false);
+    steps(1);
+    EXPECT_EQ(physics.simulated_body_count(), 0) << "the bones left the simulation again";
+    lower_body.add_force(Vec3(0, 0, 20), platform::ForceMode::velocity_change);
+    ragdoll(true);
+    steps(1);
+    EXPECT_GT(lower_body.velocity().z, 5.0f) << "pushed in the frame its ragdoll started";
+}
+
 // An elbow hinge limited to +-5 degrees about Z, with the upper bone held (kinematic, simulated) and the
 // lower one let go: it must hang near straight, also after the arm was switched off and on folded.
 TEST_F(PhysicsTest, a_joint_keeps_the_neutral_pose_of_its_first_build_after_reactivation) {

@@ -212,6 +212,37 @@ TEST_F(QueryTest, ray_all_gives_one_hit_per_collider_and_sphere_cast_all_finds_e
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
 }
 
+// One mesh holds the floor a sphere rests on, a ceiling and a wall: a cast leaving the floor must still
+// meet the rest of the same mesh, and sliding along the floor it started on meets nothing.
+TEST_F(QueryTest, a_sphere_cast_from_a_mesh_floor_meets_the_same_meshs_ceiling_and_wall) {
+    const std::vector<Vec3> vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5},  // floor
+                                        {-5, 3, -5}, {5, 3, -5}, {5, 3, 5}, {-5, 3, 5},  // ceiling
+                                        {2, 0, -5},  {2, 3, -5}, {2, 3, 5}, {2, 0, 5}};  // wall at x = 2
+    object("room", Vec3(0))
+        .add_component<platform::MeshCollider>()
+        .set_mesh(vertices, {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11});
+    steps(1);
+    const Vec3 resting(0, 0.25f, 0);
+    struct Case {
+        Vec3 direction;
+        bool hits;
+        float distance;
+        const char* what;
+    };
+    const Case cases[] = {
+        {Vec3(0, 1, 0), true, 2.5f, "straight up to the ceiling"},
+        {Vec3(1, 0, 0), true, 1.75f, "along the floor into the wall"},
+        {Vec3(1, 1, 0), true, 1.75f * std::sqrt(2.0f), "up and across into the wall"},
+        {Vec3(-1, 0, 0), false, 0.0f, "along the floor away from the wall"},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = physics.sphere_cast(resting, 0.25f, c.direction, 10.0f, hit);
+        ASSERT_EQ(found, c.hits) << c.what;
+        if (found) EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.what;
+    }
+}
+
 TEST_F(QueryTest, a_bad_mesh_logs_the_object_and_the_fault_and_builds_nothing) {
     struct Case {
         const char* behaviour;

@@ -4,11 +4,30 @@
 // touched the heap whenever it settled. Detour's allocator hook is pointed at size-class free lists
 // that keep freed blocks for the next tile; blocks above 256 KiB go straight to the heap.
 
+#include <cstdint>
+
 namespace platform::detail {
 
 // Installs the recycling hook once per process (Detour's hook is process-wide). Thread safe: the mesh
 // build allocates on its worker threads while a scene loads. Not installed under AddressSanitizer,
 // which must see every block to catch misuse.
 void install_detour_block_recycling();
+
+// Tops each size class's free list up to its spare stock (called when a mesh has been built, so the
+// stock comes on top of what the mesh holds). Does nothing without the hook.
+void keep_spare_detour_blocks();
+
+// Per size class (64 B to 256 KiB, doubling): blocks taken from the heap (the stock included), blocks
+// Detour holds now, and the most it held at once.
+struct DetourBlockCounts {
+    static constexpr int k_classes = 13;
+    struct Class {
+        std::int64_t made = 0;
+        std::int64_t in_use = 0;
+        std::int64_t peak_in_use = 0;
+    };
+    Class classes[k_classes] = {};
+};
+DetourBlockCounts detour_block_counts();
 
 }  // namespace platform::detail

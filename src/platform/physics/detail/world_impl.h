@@ -49,7 +49,15 @@ struct ColliderRuntime {
     int child_index = -1;       // slot in the body's compound; -1 for a standalone collider
     Vec3 last_position{0.0f};   // standalone: the pose last given to the simulation
     Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    std::uint64_t last_version = ~std::uint64_t{0};  // standalone: the transform version of that pose
+};
+
+// A collider with its own collision object, as the step checks it for a move: its transform and the
+// version of the pose last given to the simulation sit in the world's list, so static geometry that
+// never moves costs one read of its transform.
+struct StandaloneEntry {
+    Collider* collider = nullptr;
+    const Transform* transform = nullptr;
+    std::uint64_t last_version = ~std::uint64_t{0};
 };
 
 struct BodyRuntime {
@@ -69,8 +77,10 @@ struct BodyRuntime {
     // Simulated bodies: how the body moved over the last step (for a dynamic one, its velocity plus
     // what moved its transform). A bone coming into the simulation moves on as the body carrying it.
     Vec3 recent_velocity{0.0f};
-    bool in_world = false;  // registered with the world (it may still be left out of the simulation)
-    bool dirty = false;     // mass properties and broadphase entry to refresh before the next use
+    bool in_world = false;   // registered with the world (it may still be left out of the simulation)
+    bool simulated = false;  // in Bullet's world, and so in WorldImpl::simulated
+    bool pushed = false;     // in WorldImpl::pushed_outside
+    bool dirty = false;      // mass properties and broadphase entry to refresh before the next use
 };
 
 // A contact as Bullet reports it for the pair (a, b) of a PairRecord.
@@ -123,9 +133,15 @@ struct WorldImpl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter filter{*this};
 
-    std::vector<Collider*> colliders;   // every collider in the world
-    std::vector<Collider*> standalone;  // colliders with their own collision object
-    std::vector<RigidBody*> bodies;     // parents before children
+    std::vector<Collider*> colliders;         // every collider in the world
+    std::vector<StandaloneEntry> standalone;  // colliders with their own collision object
+    std::vector<RigidBody*> bodies;           // parents before children
+    // The bodies in Bullet's world, parents before children: the step visits only these, since the
+    // bone bodies of animated characters (most bodies of a crowd) stay out until a ragdoll starts.
+    std::vector<RigidBody*> simulated;
+    // Bodies out of the simulation given a force or torque since the last step (or brought into the
+    // world with one): the step drops those forces as it did when it visited every body.
+    std::vector<RigidBody*> pushed_outside;
     std::vector<RigidBody*> dirty_bodies;
     std::vector<Joint*> joints;
 
@@ -138,6 +154,7 @@ struct WorldImpl {
     bool unloading = false;
     int dispatch_depth = 0;
     bool joints_without_frames = false;
+    long long spare_blocks_at_step = -1;  // the step after which the block stock is topped up again
 
     // --- registration (physics_world.cpp)
     void attach(Collider& collider);
@@ -149,6 +166,10 @@ struct WorldImpl {
     void flush();
     void refresh_body(RigidBody& body);
     void readd(btCollisionObject& object);
+    void enter_simulation(RigidBody& body);
+    void leave_simulation(RigidBody& body);
+    void note_pushed(RigidBody& body);
+    void drop_forces_outside_simulation();
     void update_child_transforms(RigidBody& body);
     btTransform collider_local_to_body(const Collider& collider, const RigidBody& body) const;
     btTransform body_world_transform(const RigidBody& body) const;

@@ -28,7 +28,22 @@ void collect_body_parts(platform::Transform& t, std::vector<BodyPart>& out) {
         collect_body_parts(*child, out);
 }
 
+std::size_t count_body_parts(const platform::Transform& t) {
+    if (!t.game_object().active_self()) return 0;
+    std::size_t count = 1;
+    for (const platform::Transform* child : t.children())
+        count += count_body_parts(*child);
+    return count;
+}
+
 }  // namespace
+
+// A pooled character first switched on mid-game runs its start-up then: what start-up gathers is
+// gathered here, when the character is made, so that start-up allocates nothing.
+void RagdollHelper::awake() {
+    optimised_set_kinematic();
+    bodyParts.reserve(count_body_parts(transform()));
+}
 
 bool RagdollHelper::is_ai_character() const {
     return tag().find(must_have_enemy) != std::string::npos;
@@ -40,7 +55,8 @@ bool RagdollHelper::is_player() const {
 
 void RagdollHelper::start() {
     audio_source = get_component<platform::AudioSource>();
-    optimised_set_kinematic();
+    // Gathered when the character was made, unless its skeleton was built after that.
+    if (components.empty() && colliders.empty()) optimised_set_kinematic();
     setKinematic(true);  // the ragdoll starts asleep: bone bodies kinematic, bone colliders off
 
     if (is_ai_character()) enemy_script = get_component<EnemySubscribe>();

@@ -118,6 +118,7 @@ public:
     bool is_ai_character() const;
     bool is_player() const;
 
+    void awake() override;
     void start() override;
     void on_enable() override;
     void on_disable() override;

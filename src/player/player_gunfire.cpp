@@ -6,6 +6,7 @@
 #include "platform/math/scalar.h"
 #include "platform/math/vector.h"
 #include "platform/physics/physics_queries.h"
+#include "player/player_attack_effects.h"
 #include "player/player_tps_controller.h"
 #include "player/timed_removal.h"
 #include "traffic/ai_manager.h"
@@ -14,15 +15,6 @@
 namespace {
 
 constexpr int k_alarm_radius = 30;  // metres round a struck character that hear the shot
-
-void play(const platform::Ref<platform::AudioSource>& source, const platform::AudioClip& clip) {
-    if (platform::AudioSource* s = source.get(); s && !clip.empty()) s->play_one_shot(clip);
-}
-
-void raise_wanted_level() {
-    if (traffic::AI_Manager* manager = traffic::AI_Manager::ai_manager_singleton.get())
-        manager->police_five_stars();
-}
 
 }  // namespace
 
@@ -34,7 +26,7 @@ void Player_Tps_Controller::Shoot_Now_Ray_AI() {}
 
 void Player_Tps_Controller::Shoot_Now_Ray() {
     if (bullets_in_clip <= 0) return;
-    play(audio_source, fire_sound_selected);
+    player::play_once(audio_source, fire_sound_selected);
     Shoot_Muzzle(muzzle_effect_selected.get(), muzzle_effect_place_selected.get());
     if (platform::Animator* crosshair_anim = crosshair_ui_anim.get())
         crosshair_anim->play("crosshair_animation");
@@ -70,9 +62,9 @@ void Player_Tps_Controller::hit_character(platform::GameObject& struck, platform
     if (auto* brain = struck.get_component<ai::EnemySubscribe>())
         brain->which_action_behaviour_should_perform_next(&game_object(), k_alarm_radius);
     show_blood_impact(point);
-    play(audio_source2, blood_impact_sound);
+    player::play_once(audio_source2, blood_impact_sound);
     // Also for a body already dead: every hit that still meets its collider counts again.
-    if (health && health->health <= 0) raise_wanted_level();
+    if (health && health->health <= 0) player::raise_wanted_level();
 }
 
 void Player_Tps_Controller::hit_car(platform::Collider& struck, platform::Vec3 point) {
@@ -82,9 +74,9 @@ void Player_Tps_Controller::hit_car(platform::Collider& struck, platform::Vec3 p
     // two levels below it, but a parked car may itself have a parent.
     auto* car = struck.get_component_in_parent<traffic::main_car_ai_script>();
     if (car) car->Car_health -= static_cast<float>(damage_selected);
-    play(audio_source2, car_collide_sound);
+    player::play_once(audio_source2, car_collide_sound);
     // A wreck raises the level again with every hit.
-    if (car && car->Car_health <= 0.0f) raise_wanted_level();
+    if (car && car->Car_health <= 0.0f) player::raise_wanted_level();
 }
 
 void Player_Tps_Controller::show_bullet_counts() {

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/physics/primitive_colliders.h"
+#include "player/player_attack_effects.h"
 #include "player/player_tps_controller.h"
 #include "traffic/ai_manager.h"
 
@@ -19,15 +20,6 @@ enum class BlowKind { light, knock_down, finisher };
 enum class Limb { left_hand, right_hand, left_foot, right_foot };
 
 constexpr int k_alarm_radius = 30;  // metres round the victim that hear the fight
-
-void play(const platform::Ref<platform::AudioSource>& source, const platform::AudioClip& clip) {
-    if (platform::AudioSource* s = source.get(); s && !clip.empty()) s->play_one_shot(clip);
-}
-
-void raise_wanted_level() {
-    if (traffic::AI_Manager* manager = traffic::AI_Manager::ai_manager_singleton.get())
-        manager->police_five_stars();
-}
 
 }  // namespace
 
@@ -106,16 +98,16 @@ void Player_Tps_Controller::strike(platform::Collider& struck, const MeleeBlow& 
 
     switch (blow.limb) {
         case Limb::left_hand:
-            play(audio_source, left_punch_hit_audio);
+            player::play_once(audio_source, left_punch_hit_audio);
             break;
         case Limb::right_hand:
-            play(audio_source, right_punch_hit_audio);
+            player::play_once(audio_source, right_punch_hit_audio);
             break;
         case Limb::left_foot:
-            play(audio_source, left_kick_hit_audio);
+            player::play_once(audio_source, left_kick_hit_audio);
             break;
         case Limb::right_foot:
-            play(audio_source, right_kick_hit_audio);
+            player::play_once(audio_source, right_kick_hit_audio);
             break;
     }
     if (blow.kind == BlowKind::light) {
@@ -146,5 +138,5 @@ void Player_Tps_Controller::strike(platform::Collider& struck, const MeleeBlow& 
     }
     if (brain) brain->which_action_behaviour_should_perform_next(&game_object(), k_alarm_radius);
     if (blow.kind == BlowKind::finisher) start_routine(fighting_force(&victim.transform()));
-    if (blow.kind != BlowKind::light) raise_wanted_level();
+    if (blow.kind != BlowKind::light) player::raise_wanted_level();
 }

@@ -95,7 +95,9 @@ TEST_F(AiDeathsTest, EachHarmPathDiesItsOwnDeath) {
         EXPECT_EQ(r.ragdolled(), c.ragdolled);
         EXPECT_EQ(r.anim->get_bool("Death"), c.death_bool);
         EXPECT_EQ(r.anim->current_state(0).name == "Down_Back_KO", c.knock_out_fall);
-        if (c.knock_out_fall) EXPECT_EQ(r.anim->get_int("Health"), h.health);
+        if (c.knock_out_fall) {
+            EXPECT_EQ(r.anim->get_int("Health"), h.health);
+        }
         EXPECT_EQ(Player_Tps_Controller::nearest_enemy_target_melee.get() == nullptr, c.melee_lock_freed);
         // Money beside the body, and the player's next pick-up pays this character's amount.
         EXPECT_EQ(money_count(), money_before + 1);

@@ -90,7 +90,9 @@ TEST_F(AgentBodyTest, AWalkerWithItsCapsuleOffKeepsTheHeightItStoodAtWhileItsAge
         world.run_for(0.5f);
         const float stood_at = a.transform().position().y;
         a.get_component<platform::CapsuleCollider>()->set_enabled(false);
-        if (walking) ASSERT_TRUE(a.set_destination(Vec3(-2, 0, -3)));
+        if (walking) {
+            ASSERT_TRUE(a.set_destination(Vec3(-2, 0, -3)));
+        }
         world.run_for(3.0f);
         EXPECT_NEAR(a.transform().position().y, stood_at, 0.01f) << "neither sinks nor floats";
         a.get_component<platform::CapsuleCollider>()->set_enabled(true);

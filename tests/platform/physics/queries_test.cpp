@@ -239,7 +239,9 @@ TEST_F(QueryTest, a_sphere_cast_from_a_mesh_floor_meets_the_same_meshs_ceiling_a
         RaycastHit hit;
         const bool found = physics.sphere_cast(resting, 0.25f, c.direction, 10.0f, hit);
         ASSERT_EQ(found, c.hits) << c.what;
-        if (found) EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.what;
+        if (found) {
+            EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.what;
+        }
     }
 }
 

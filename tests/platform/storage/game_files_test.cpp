@@ -176,7 +176,9 @@ TEST_F(GameFilesTest, AtomicWriteFailsCleanlyWhereNoFileCanBe) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines()[0].find(c.path.string()), std::string::npos) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(c.cause), std::string::npos) << log.lines()[0];
-        if (fs::is_directory(c.path.parent_path())) EXPECT_TRUE(temporaries_in(c.path.parent_path()).empty());
+        if (fs::is_directory(c.path.parent_path())) {
+            EXPECT_TRUE(temporaries_in(c.path.parent_path()).empty());
+        }
     }
     EXPECT_TRUE(fs::is_directory(folder_.path() / "a folder.dat"));
 }

@@ -4,7 +4,7 @@
 // touched the heap whenever it settled. Detour's allocator hook is pointed at size-class free lists
 // that keep freed blocks for the next tile; blocks above 256 KiB go straight to the heap.
 
-#include <cstdint>
+#include "platform/core/detail/size_class_block_pool.h"
 
 namespace platform::detail {
 
@@ -17,17 +17,8 @@ void install_detour_block_recycling();
 // stock comes on top of what the mesh holds). Does nothing without the hook.
 void keep_spare_detour_blocks();
 
-// Per size class (64 B to 256 KiB, doubling): blocks taken from the heap (the stock included), blocks
-// Detour holds now, and the most it held at once.
-struct DetourBlockCounts {
-    static constexpr int k_classes = 13;
-    struct Class {
-        std::int64_t made = 0;
-        std::int64_t in_use = 0;
-        std::int64_t peak_in_use = 0;
-    };
-    Class classes[k_classes] = {};
-};
+// Per size class (64 B to 256 KiB, doubling): blocks taken from the heap, held now, most held at once.
+using DetourBlockCounts = BlockPoolCounts<13>;
 DetourBlockCounts detour_block_counts();
 
 }  // namespace platform::detail

@@ -21,7 +21,6 @@
 #include "platform/navigation/detail/agent_avoidance.h"
 #include "platform/navigation/detail/nav_tile_cache.h"
 #include "platform/navigation/navigation_world.h"
-#include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 
 namespace platform {
@@ -63,16 +62,6 @@ unsigned short include_flags(NavAreaMask mask) {
 constexpr float k_teleport_distance = 1.0f;
 // A walked body this far below its mesh point has fallen through the ground: put it back.
 constexpr float k_fell_through_depth = 1.0f;
-// Whether the body's own object has a solid collider switched on: without one (a character knocked
-// down with its capsule off) nothing holds the body up, and the agent carries its height as it
-// carries an unwalked object's.
-bool stands_on_its_own(const GameObject& object) {
-    for (const auto& component : object.components()) {
-        const auto* collider = dynamic_cast<const Collider*>(component.get());
-        if (collider && collider->enabled() && !collider->is_trigger()) return true;
-    }
-    return false;
-}
 // Destinations closer than this to the planned one are the same destination.
 constexpr float k_same_destination = 1e-3f;
 // Others are looked for this many radii round an agent, and the walls near it are gathered again once
@@ -139,10 +128,10 @@ void NavMeshAgent::write_position() {
     Vec3 at = position_;
     if (RigidBody* body = walked_body()) {
         // The body carries the height (standing on the ground, falling, landing) unless it sank through.
-        // Without a collider of its own switched on, nothing holds it up: it keeps the height it last
-        // stood at.
+        // Without a solid collider switched on (a character knocked down, its capsule off) nothing holds
+        // it up: it keeps the height it last stood at.
         const float y = transform().position().y;
-        if (!stands_on_its_own(game_object())) {
+        if (!body->has_solid_collider()) {
             at.y = has_standing_height_ ? standing_height_ : position_.y;
             const Vec3 v = body->velocity();
             if (v.y < 0.0f) body->set_velocity(Vec3(v.x, 0.0f, v.z));

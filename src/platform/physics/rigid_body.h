@@ -74,6 +74,9 @@ public:
     // nothing at or beyond `radius` (and nothing for radius <= 0).
     void add_explosion_force(float force, Vec3 centre, float radius, ForceMode mode = ForceMode::force);
 
+    // Whether a solid collider switched on is part of the body: without one nothing holds it up.
+    bool has_solid_collider() const;
+
     // Set by a navigation agent that walks this body's object across the mesh: the agent alone moves it
     // horizontally and the body keeps only its vertical motion (gravity, landing, standing). Horizontal
     // velocity is cleared before every step and contacts push it only up or down.

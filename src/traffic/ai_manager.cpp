@@ -55,6 +55,8 @@ void AI_Manager::start() {
     // A scene left while a police man had just been spawned must not hold back this one's first.
     once_police_ai = false;
     start_routine(begin_scan_chains());
+    // The police routines first start mid-chase, all of them within seconds of a run of offences.
+    platform::warm_routine_frames(police_routine_cap(), [this] { return Update_police_ai(); });
 
     // The level is not saved: every scene starts clean, whatever the last one left.
     show_wanted_level(five_star_police::zero_star);

@@ -167,7 +167,7 @@ private:
                    const std::vector<platform::Ref<platform::GameObject>>& templates, int size, bool wrap);
 
     std::array<platform::Collider*, k_max_scanned_nodes> scan_{};
-    int live_police_routines_ = 0;
+    int live_police_routines_ = 0;  // declared for the dump, which shows the response ending
 };
 
 void AI_Manager::declare(auto& t) {

@@ -9,7 +9,7 @@ namespace app {
 
 inline constexpr const char* k_wanted_city_scene = "wanted_city";
 
-// Adds the button under the touch controls, below the right-hand buttons.
+// Adds the button under the touch controls, at the right below the money notes.
 void add_offence_button(platform::GameObject& touch_controls);
 
 }  // namespace app

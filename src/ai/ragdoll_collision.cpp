@@ -10,8 +10,8 @@
 #include "platform/math/vector.h"
 #include "platform/physics/collision.h"
 #include "player/player_tps_controller.h"
-#include "traffic/ai_manager.h"
 #include "traffic/main_car_ai_script.h"
+#include "traffic/wanted_level.h"
 
 namespace ai {
 
@@ -20,11 +20,6 @@ namespace {
 constexpr int k_player_alarm_radius = 5;
 constexpr int k_car_alarm_radius = 15;
 constexpr float k_player_get_up_after = 3.0f;
-
-void report_offence() {
-    if (traffic::AI_Manager* manager = traffic::AI_Manager::ai_manager_singleton.get())
-        manager->police_five_stars();
-}
 
 // The car a collider belongs to: the nearest ancestor (itself included) that carries the car's script.
 // Car bodies sit a level or two below it, and a parked car's root is not the car.
@@ -92,14 +87,14 @@ void RagdollHelper::struck_by(platform::Collider& other, float speed) {
     brain->set_enabled(false);
     set_ragdolled(true);
     if (speed < k_hard_hit_speed) {
-        report_offence();
+        traffic::report_wanted_offence();
         recover_ragdoll(15);
     } else if (speed < k_lethal_hit_speed) {
-        report_offence();
+        traffic::report_wanted_offence();
         recover_ragdoll(30);
     } else {
         recover_ragdoll(100);
-        report_offence();
+        traffic::report_wanted_offence();
     }
 
     if (speed < k_lethal_hit_speed && other.compare_tag("Player"))

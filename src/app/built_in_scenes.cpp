@@ -4,6 +4,7 @@
 #include "ai/gunfire_range/gunfire_range_scene.h"
 #include "app/demo_scene.h"
 #include "app/ui_demo_scene.h"
+#include "app/wanted_city_scene.h"
 #include "arcade_car/arcade_scene.h"
 #include "content/city_population.h"
 #include "content/city_scenes.h"
@@ -19,11 +20,17 @@ namespace {
 
 // The city scenes put the player, its camera rig, the touch controls and the start street's weapons
 // at their start point, and the population manager under the player.
-void populate_city(platform::Scene& scene, const content::StartPoint& start) {
+player::SpawnedPlayer populate_city(platform::Scene& scene, const content::StartPoint& start) {
     const player::SpawnedPlayer spawned =
         player::spawn_player(scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));
     player::place_weapon_pickups(scene, start.position, start.forward());
-    if (spawned.player) content::add_city_population(scene, *spawned.player);
+    if (spawned.player) content::add_city_population(scene, *spawned.player, {.hud = spawned.hud});
+    return spawned;
+}
+
+void populate_wanted_city(platform::Scene& scene, const content::StartPoint& start) {
+    const player::SpawnedPlayer spawned = populate_city(scene, start);
+    if (spawned.touch_controls) add_offence_button(*spawned.touch_controls);
 }
 
 struct BuiltInScene {
@@ -39,6 +46,8 @@ void register_built_in_scenes(platform::Engine& engine) {
         {"Menu", content::build_menu_scene},
         {"first", [](platform::Scene& s) { content::build_city_scene(s, "first", populate_city); }},
         {"secnd", [](platform::Scene& s) { content::build_city_scene(s, "secnd", populate_city); }},
+        {k_wanted_city_scene,
+         [](platform::Scene& s) { content::build_city_scene(s, "first", populate_wanted_city); }},
         {arcade_car::k_arcade_scene_name, arcade_car::build_arcade_scene},
         {player::k_player_yard, player::build_player_yard},
         {player::k_melee_yard, player::build_melee_yard},

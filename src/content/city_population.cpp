@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/scene_file/scene_file.h"
+#include "platform/ui/image.h"
 #include "player/player_spawn.h"
 #include "traffic/ai_manager.h"
 
@@ -84,6 +85,12 @@ traffic::AI_Manager* add_city_population(platform::Scene& scene, platform::GameO
         layers({"CarPathFwd", "CarPathBwd", "HumanPath", "Volumes", "CarEntry", "NearMiss", "Scenery"});
     manager.mask_for_near_cars = platform::k_all_layers & ~not_blocking;
     manager.mask_for_near_human = platform::k_all_layers & ~not_blocking;
+    if (options.hud) {
+        platform::Transform* bar = options.hud->transform().find("WantedBar");
+        manager.police_star_img = bar ? bar->game_object().get_component<platform::Image>() : nullptr;
+        if (!manager.police_star_img)
+            platform::log_warning("city population: the HUD has no WantedBar image");
+    }
     return &manager;
 }
 

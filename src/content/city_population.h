@@ -9,6 +9,7 @@
 // Limits and scan radii start at the normal preset's row (7 and 7; 80 m for cars, 60 m for people);
 // clearance 4 m round a car node and 1 m round a person's; the clearance masks leave out the node,
 // volume and scenery layers, or each node's own collider (and the road under it) would refuse it.
+// The wanted-level bar is the HUD's "WantedBar" (player_hud.json).
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -21,6 +22,8 @@ namespace content {
 
 struct CityPopulationOptions {
     int pool_scale = 1;  // pools, template copies and limits multiplied (a stress setting for benchmarks)
+    // The player's HUD, whose "WantedBar" image becomes the manager's wanted-level bar; none, no bar.
+    platform::GameObject* hud = nullptr;
 };
 
 // Inside the scene's build. Null when a template prefab failed to load (logged with the loader's

@@ -5,7 +5,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
-#include "traffic/ai_manager.h"
+#include "traffic/wanted_level.h"
 
 namespace player {
 
@@ -14,8 +14,7 @@ inline void play_once(const platform::Ref<platform::AudioSource>& source, const 
 }
 
 inline void raise_wanted_level() {
-    if (traffic::AI_Manager* manager = traffic::AI_Manager::ai_manager_singleton.get())
-        manager->police_five_stars();
+    traffic::report_wanted_offence();
 }
 
 }  // namespace player

@@ -1,29 +1,15 @@
 #include "traffic/ai_manager.h"
 
 #include <algorithm>
-#include <array>
 
 #include "ai/enemy_subscribe.h"
 #include "platform/core/application.h"
-#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/math/random.h"
 #include "traffic/main_car_ai_script.h"
 #include "traffic/quality_presets.h"
 
 namespace traffic {
-namespace {
-
-struct StarStep {
-    std::int32_t offences_needed;  // to rise from this level
-    float countdown;               // seconds set when the level rises to the next one
-};
-// Indexed by the current level, 0..4; at five stars every offence sets 20 s.
-constexpr std::array<StarStep, 5> k_star_steps{{{2, 15.0f}, {3, 30.0f}, {5, 40.0f}, {8, 45.0f}, {13, 50.0f}}};
-constexpr float k_five_star_countdown = 20.0f;
-
-}  // namespace
-
 void AI_Manager::awake() {
     if (!ai_manager_singleton) ai_manager_singleton = this;
     cam = platform::main_camera();
@@ -69,8 +55,11 @@ void AI_Manager::start() {
     // A scene left while a police man had just been spawned must not hold back this one's first.
     once_police_ai = false;
     start_routine(begin_scan_chains());
+    // The police routines first start mid-chase, all of them within seconds of a run of offences.
+    platform::warm_routine_frames(police_routine_cap(), [this] { return Update_police_ai(); });
 
-    if (platform::Image* bar = police_star_img.get()) bar->set_fill_amount(0.0f);
+    // The level is not saved: every scene starts clean, whatever the last one left.
+    show_wanted_level(five_star_police::zero_star);
     counter_increment_star = 0;
     police_star = five_star_police::zero_star;
     timer_decrement_police_stars = 0.0f;
@@ -83,30 +72,6 @@ platform::Routine AI_Manager::begin_scan_chains() {
     co_await platform::next_frame();
     start_routine("update_ai");
     start_routine("update_human_ai");
-}
-
-void AI_Manager::police_five_stars() {
-    ++offences_reported;
-    const auto level = static_cast<std::int32_t>(police_star);
-    if (level >= 5) {
-        timer_decrement_police_stars = k_five_star_countdown;
-        return;
-    }
-    const StarStep& step = k_star_steps[static_cast<std::size_t>(level)];
-    if (counter_increment_star < step.offences_needed) {
-        ++counter_increment_star;
-        return;
-    }
-    police_star = static_cast<five_star_police>(level + 1);
-    timer_decrement_police_stars = step.countdown;
-}
-
-void AI_Manager::late_update() {
-    if (timer_decrement_police_stars <= 0.0f) return;
-    timer_decrement_police_stars -= platform::delta_time();
-    if (timer_decrement_police_stars > 0.0f) return;
-    counter_increment_star = 0;
-    police_star = five_star_police::zero_star;
 }
 
 }  // namespace traffic

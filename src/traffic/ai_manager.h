@@ -7,8 +7,9 @@
 // checks clearance and the population limits before it reuses a pooled object. Nothing is created
 // after start-up. The wanted level's statics live here too; its rises start the police routine.
 //
-//   ai_manager.cpp          creation, start-up, the wanted level's offence step and countdown
+//   ai_manager.cpp          creation and start-up
 //   ai_manager_spawns.cpp   the scan routines, the view test and the three spawn operations
+//   wanted_level.cpp        the wanted level: offences, the direct setters, the bar and the countdown
 
 #include <array>
 #include <cstdint>
@@ -109,8 +110,15 @@ public:
     void start() override;
     void late_update() override;
 
-    // --- wanted level: one offence counts towards the next star, or raises the level.
+    // --- wanted level (wanted_level.cpp)
+    // One offence: counts towards the next star, or raises the level; at five stars it sets 20 s.
     void police_five_stars();
+    // Set the level to one .. five stars straight away, whatever it was (the offence count stays).
+    void star_change_first();
+    void star_change_secnd();
+    void star_change_third();
+    void star_change_fourth();
+    void star_change_fifth();
 
     // --- timed routines, started by their names
     platform::Routine update_ai();
@@ -142,6 +150,9 @@ public:
 private:
     struct PoliceRoutineSlot;
     platform::Routine begin_scan_chains();
+    // The level, its bar and its countdown together, and one more police routine sent out.
+    void set_wanted_level(five_star_police level, float countdown);
+    void show_wanted_level(five_star_police level);
     enum class Pick { visible, hidden };
     // Nodes within `radius` of the manager on `mask`, into scan_; returns how many.
     int scan_nodes(float radius, platform::LayerMask mask);
@@ -156,7 +167,7 @@ private:
                    const std::vector<platform::Ref<platform::GameObject>>& templates, int size, bool wrap);
 
     std::array<platform::Collider*, k_max_scanned_nodes> scan_{};
-    int live_police_routines_ = 0;
+    int live_police_routines_ = 0;  // declared for the dump, which shows the response ending
 };
 
 void AI_Manager::declare(auto& t) {
@@ -192,7 +203,13 @@ void AI_Manager::declare(auto& t) {
     t.field("traffic_human_counter", &AI_Manager::traffic_human_counter);
     t.field("traffic_police_counter", &AI_Manager::traffic_police_counter);
     t.field("population_scale", &AI_Manager::population_scale);
+    t.field("live_police_routines", &AI_Manager::live_police_routines_);
     t.operation("police_five_stars", &AI_Manager::police_five_stars);
+    t.operation("star_change_first", &AI_Manager::star_change_first);
+    t.operation("star_change_secnd", &AI_Manager::star_change_secnd);
+    t.operation("star_change_third", &AI_Manager::star_change_third);
+    t.operation("star_change_fourth", &AI_Manager::star_change_fourth);
+    t.operation("star_change_fifth", &AI_Manager::star_change_fifth);
     t.operation("update_ai", &AI_Manager::update_ai);
     t.operation("update_ai_backward_path", &AI_Manager::update_ai_backward_path);
     t.operation("update_human_ai", &AI_Manager::update_human_ai);

@@ -9,9 +9,11 @@
 #include "content/city_population.h"
 #include "content/city_scenes.h"
 #include "platform/core/application.h"
+#include "platform/core/world.h"
 #include "platform/math/rotation.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
+#include "platform/ui/image.h"
 #include "player/player_spawn.h"
 #include "test_world.h"
 #include "traffic/ai_manager.h"
@@ -30,7 +32,8 @@ TEST(CityPopulation, BothCitiesKeepPeopleOnTheirSidewalksFromOnePoolEach) {
             world.engine(), [](platform::Scene& scene, const content::StartPoint& start) {
                 const player::SpawnedPlayer spawned = player::spawn_player(
                     scene, start.position, platform::quat_from_euler(0.0f, start.yaw, 0.0f));
-                if (spawned.player) content::add_city_population(scene, *spawned.player);
+                if (spawned.player)
+                    content::add_city_population(scene, *spawned.player, {.hud = spawned.hud});
             });
         ASSERT_TRUE(world.engine().load_scene_now(city));
         const traffic::AI_Manager* manager = traffic::AI_Manager::ai_manager_singleton.get();
@@ -38,6 +41,9 @@ TEST(CityPopulation, BothCitiesKeepPeopleOnTheirSidewalksFromOnePoolEach) {
         const platform::Transform* parent = manager->transform().parent();
         ASSERT_NE(parent, nullptr);
         EXPECT_TRUE(parent->game_object().compare_tag("Player")) << "the scans follow the player";
+        const platform::GameObject* bar = platform::find_object("WantedBar");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(manager->police_star_img.get(), bar->get_component<platform::Image>()) << "the HUD's bar";
 
         world.run_for(4.0f);
         EXPECT_EQ(manager->all_ai_characters_spawned.size(), 10u);
@@ -64,6 +70,7 @@ TEST(CityPopulation, BothCitiesKeepPeopleOnTheirSidewalksFromOnePoolEach) {
         EXPECT_GE(walking, 1);
         EXPECT_EQ(traffic::AI_Manager::active_members(manager->all_ai_police_characters_spawned), 0)
             << "no police without a wanted level";
+        EXPECT_FLOAT_EQ(bar->get_component<platform::Image>()->fill_amount, 0.0f) << "empty at the start";
     }
 }
 

@@ -331,6 +331,41 @@ TEST_F(PopulationTest, PoliceRoutinesAreCappedShareTheirGateAndEndAfterTheLevelF
     EXPECT_FLOAT_EQ(manager_->police_star_img->fill_amount, 0.0f);
 }
 
+TEST_F(PopulationTest, OffencesSendPoliceFromOutOfViewThenArmyAndTheResponseEndsWhenTheLevelFalls) {
+    // One node in view (+Z), one hidden (-Z): the police take the hidden one.
+    path("walk", k_walk_layer, {{0, 0.3f, 10}, {0, 0.3f, -10}});
+    manager_->police_humans_ai = {&template_object("cop", "Enemy_Police", true),
+                                  &template_object("soldier", "Enemy_Army", true)};
+    manager_->Police_human = 2;
+    manager_->radius_for_creating_ai_humans = 20;
+    platform::GameObject& bar = world_.create("bar");
+    manager_->police_star_img = &bar.add_component<platform::Image>();
+    world_.step(2);
+    platform::GameObject& cop = *manager_->all_ai_police_characters_spawned[0];
+    platform::GameObject& soldier = *manager_->all_ai_police_characters_spawned[1];
+
+    manager_->police_five_stars();
+    manager_->police_five_stars();
+    EXPECT_FALSE(cop.active_self()) << "no one is sent before the first star";
+    manager_->police_five_stars();
+    ASSERT_TRUE(cop.active_self()) << "the rise sends an officer at once";
+    EXPECT_FLOAT_EQ(cop.transform().position().z, -10.0f);
+    EXPECT_EQ(cop.get_component<ai::EnemySubscribe>()->target.get(), &player_->transform());
+
+    manager_->star_change_fifth();  // the gate is shut until the first routine's 5 s wait ends
+    EXPECT_FALSE(soldier.active_self());
+    world_.run_for(5.1f);
+    EXPECT_TRUE(soldier.active_self()) << "at five stars the army comes";
+    EXPECT_TRUE(soldier.get_component<ai::EnemySubscribe>()->can_shoot_big_guns);
+
+    world_.run_for(45.0f);  // 50 s from the setter, with no further offence
+    EXPECT_EQ(AI_Manager::police_star, five_star_police::zero_star);
+    EXPECT_FLOAT_EQ(manager_->police_star_img->fill_amount, 0.0f);
+    world_.run_for(4.1f);
+    EXPECT_EQ(manager_->live_police_routines(), 0);
+    EXPECT_TRUE(cop.active_self()) << "men already sent are not called back";
+}
+
 TEST_F(PopulationTest, ANewManagerRegistersOnceTheOldOneIsGone) {
     world_.step();
     ASSERT_EQ(AI_Manager::ai_manager_singleton.get(), manager_);

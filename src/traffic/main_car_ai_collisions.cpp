@@ -1,6 +1,7 @@
 // Crashes: damage to the other car or to this one against a building, the crash sounds, and the crash
 // effect, which only a player-driven car shows.
 
+#include "platform/core/time.h"
 #include "platform/math/rotation.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -20,6 +21,14 @@ void play_on(platform::AudioSource* source, const platform::AudioClip& clip) {
 
 }  // namespace
 
+bool main_car_ai_script::first_contact_with(platform::GameObject& struck) {
+    const double now = platform::game_time();
+    const bool repeat = last_struck_.get() == &struck && now - last_struck_at_ < k_crash_repeat_seconds;
+    last_struck_ = &struck;
+    last_struck_at_ = now;
+    return !repeat;
+}
+
 void main_car_ai_script::on_collision_enter(const platform::Collision& collision) {
     platform::Collider* other = collision.collider;
     if (!other) return;
@@ -34,14 +43,23 @@ void main_car_ai_script::on_collision_enter(const platform::Collision& collision
             contact.point, platform::from_to_rotation(platform::Vec3(0.0f, 1.0f, 0.0f), contact.normal));
     };
 
+    // The car a car collider belongs to, and the building as its own object: each struck once however
+    // many of this car's colliders meet it.
+    main_car_ai_script* struck_car = is_car_tag(*other) ? car_of(*other) : nullptr;
+    if (struck_car == this) return;
+    const bool building = other->compare_tag("Buildings");
+    if (struck_car || building) {
+        platform::GameObject& struck = struck_car ? struck_car->game_object() : other->game_object();
+        if (!first_contact_with(struck)) return;
+    }
+
     if (check_player) {
         if (is_car_tag(*other)) {
-            if (main_car_ai_script* struck = car_of(*other); struck && struck != this)
-                struck->Car_health -= k_crash_damage_by_player;
+            if (struck_car) struck_car->Car_health -= k_crash_damage_by_player;
             place_effect();
             if (effect) effect->play();
             play_on(crash_audio, car_collide_sound);
-        } else if (other->compare_tag("Buildings")) {
+        } else if (building) {
             Car_health -= k_crash_damage;
             play_on(crash_audio, human_collide_sound);
             place_effect();
@@ -56,10 +74,9 @@ void main_car_ai_script::on_collision_enter(const platform::Collision& collision
         return;
     }
     if (is_car_tag(*other)) {
-        if (main_car_ai_script* struck = car_of(*other); struck && struck != this)
-            struck->Car_health -= k_crash_damage;
+        if (struck_car) struck_car->Car_health -= k_crash_damage;
         play_on(crash_audio, car_collide_sound);
-    } else if (other->compare_tag("Buildings")) {
+    } else if (building) {
         Car_health -= k_crash_damage;
         play_on(crash_audio, human_collide_sound);
     }

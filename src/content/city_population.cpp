@@ -13,6 +13,7 @@
 #include "player/player_spawn.h"
 #include "traffic/ai_manager.h"
 #include "traffic/main_car_ai_script.h"
+#include "traffic/police_car_dispatch.h"
 
 namespace content {
 namespace {
@@ -26,6 +27,8 @@ constexpr const char* k_car_templates[] = {"traffic_car"};
 // Who drives a traffic car, and what they become when thrown out: a civilian who flees or a
 // gangster who fights.
 constexpr const char* k_car_driver_templates[] = {"pedestrian", "pedestrian", "gangster"};
+constexpr const char* k_police_car_driver_templates[] = {"police_man"};
+constexpr int k_placed_police_cars = 3;    // per city; each comes out once (see police_car_dispatch)
 constexpr int k_spawn_limit = 7;           // cars and pedestrians, the normal preset's row
 constexpr int k_car_scan_radius = 80;      // m
 constexpr int k_human_scan_radius = 60;    // m
@@ -50,6 +53,29 @@ void seat_drivers(const std::vector<platform::Ref<platform::GameObject>>& cars,
         if (auto* script = car ? car->get_component<traffic::main_car_ai_script>() : nullptr)
             script->Drivers = drivers;
     }
+}
+
+// Police cars wait switched off at the start until the wanted level calls one out.
+void add_police_cars(platform::Scene& scene, platform::SceneFileLoader& loader, platform::GameObject& holder,
+                     const std::vector<platform::Ref<platform::GameObject>>& officers,
+                     platform::LayerMask sight_mask) {
+    platform::GameObject& waiting = scene.create_object("Police_Cars");
+    waiting.transform().set_position(holder.transform().position());
+    auto& dispatch = waiting.add_component<traffic::police_car_dispatch>();
+    dispatch.node_mask = layers({"CarPathFwd", "CarPathBwd"});
+    dispatch.sight_mask = sight_mask;
+    for (int i = 0; i < k_placed_police_cars; ++i) {
+        const platform::SceneFileLoad load = loader.load_prefab(scene, "police_car", &waiting.transform());
+        if (!load) {
+            platform::log_warning("city population: " + load.error);
+            return;
+        }
+        platform::GameObject& car = *load.roots.front();
+        car.set_active(false);
+        car.transform().set_local_position(platform::Vec3(0.0f));
+        dispatch.police_cars.emplace_back(&car);
+    }
+    seat_drivers(dispatch.police_cars, officers);
 }
 
 }  // namespace
@@ -82,10 +108,12 @@ traffic::AI_Manager* add_city_population(platform::Scene& scene, platform::GameO
     platform::GameObject& object = scene.create_object("AI_Manager", &player.transform());
     auto& manager = object.add_component<traffic::AI_Manager>();
     std::vector<platform::Ref<platform::GameObject>> drivers;
+    std::vector<platform::Ref<platform::GameObject>> officers;
     if (!load_templates(manager.humans_ai, k_pedestrian_templates) ||
         !load_templates(manager.police_humans_ai, k_police_templates) ||
         !load_templates(drivers, k_car_driver_templates) ||
-        !load_templates(manager.cars_ai, k_car_templates)) {
+        !load_templates(manager.cars_ai, k_car_templates) ||
+        !load_templates(officers, k_police_car_driver_templates)) {
         platform::destroy(object);
         platform::destroy(holder);
         return nullptr;
@@ -108,6 +136,8 @@ traffic::AI_Manager* add_city_population(platform::Scene& scene, platform::GameO
         layers({"CarPathFwd", "CarPathBwd", "HumanPath", "Volumes", "CarEntry", "NearMiss", "Scenery"});
     manager.mask_for_near_cars = platform::k_all_layers & ~not_blocking;
     manager.mask_for_near_human = platform::k_all_layers & ~not_blocking;
+    add_police_cars(scene, loader, holder, officers,
+                    platform::k_all_layers & ~not_blocking & ~layers({"Player", "Enemy", "RagdollLayer"}));
     return &manager;
 }
 

@@ -151,7 +151,9 @@ void main_car_ai_script::seat_driver() {
     driver->set_active(true);
     if (ai::EnemySubscribe* brain = driver_enemy_subscribe_script.get())
         brain->ai_behaviour_action = ai::AI_Behaviour_Actions::Sit_Car;
-    if (platform::Animator* anim = driver_anim.get()) anim->set_bool("Sit_Idle_In_Car", true);
+    // A driver seated for the first time wakes only after this car's own switch-on, so its animator
+    // takes the seated pose on the car's first frame.
+    seat_pose_pending_ = true;
     if (platform::RigidBody* body = driver_rigid.get()) body->set_is_kinematic(true);
     if (platform::CapsuleCollider* capsule = driver_capsule.get()) capsule->set_enabled(false);
     if (platform::NavMeshAgent* agent = driver_agent.get()) agent->set_enabled(false);
@@ -173,6 +175,10 @@ void main_car_ai_script::on_destroy() {
 // --- the per-frame loop, after every update
 
 void main_car_ai_script::late_update() {
+    if (seat_pose_pending_) {
+        seat_pose_pending_ = false;
+        if (platform::Animator* anim = driver_anim.get()) anim->set_bool("Sit_Idle_In_Car", true);
+    }
     platform::RigidBody* body = car_rigidbody.get();
     if (Pause_functionality::pause) {
         if (body) body->set_is_kinematic(true);

@@ -296,6 +296,7 @@ private:
     bool first_contact_with(platform::GameObject& struck);
     static constexpr double k_crash_repeat_seconds = 0.5;
     platform::Ref<platform::GameObject> last_struck_;
+    bool seat_pose_pending_ = false;
     double last_struck_at_ = -1.0;
 };
 

@@ -48,6 +48,11 @@ void main_car_ai_script::restore_normal_time() const {
 void main_car_ai_script::Explode() {
     if (platform::RigidBody* body = car_rigidbody.get()) body->set_is_kinematic(true);
     set_active(Exploded_objects_parent, true);
+    // Effects have no play-on-show of their own: the fire among the debris starts here.
+    if (platform::GameObject* debris = Exploded_objects_parent.get()) {
+        for (platform::Transform* child : debris->transform().children())
+            if (auto* effect = child->game_object().get_component<platform::ParticleEffect>()) effect->play();
+    }
     set_active(Body, false);
     set_active(Wheel_Meshes, false);
     set_active(Wheel_Colliders, false);

@@ -4,6 +4,8 @@
 //   wreck   a car near the player takes a pistol's 20 damage every 0.3 s until it explodes, with a
 //           pedestrian placed 4 m from it: the debris must be thrown, the pedestrian and the driver
 //           hurt, and the time scale back at 1 three seconds later
+//   police  the wanted level at two stars: a police car must come out, chase the player, come within
+//           25 m (it stops at 10 m, or where the kerb holds it short) and let its officer out within 40 s
 // The shots are the damage the player's gunfire deals (the aim and trigger are tested elsewhere).
 // Exit 1 when a check failed.
 
@@ -17,12 +19,14 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/recording_audio_backend.h"
 #include "platform/core/time.h"
+#include "platform/core/world.h"
 #include "platform/math/random.h"
 #include "platform/math/vector.h"
 #include "platform/storage/data_folder.h"
 #include "populated_city.h"
 #include "traffic/main_car_ai_script.h"
 #include "traffic/path_maker.h"
+#include "traffic/police_car_dispatch.h"
 #include "traffic/quality_presets.h"
 
 namespace {
@@ -182,6 +186,53 @@ bool wreck_check(bench_support::PopulatedCity& city) {
     return ok;
 }
 
+bool police_check(bench_support::PopulatedCity& city) {
+    traffic::AI_Manager& manager = *traffic::AI_Manager::ai_manager_singleton;
+    platform::GameObject& player = *manager.Player;
+    const platform::GameObject* holder = platform::find_object("Police_Cars");
+    const auto* dispatch = holder ? holder->get_component<traffic::police_car_dispatch>() : nullptr;
+    if (!dispatch) {
+        std::printf("police: FAIL: no police cars in the city\n");
+        return false;
+    }
+    traffic::AI_Manager::police_star = traffic::five_star_police::secnd_star;
+    traffic::AI_Manager::timer_decrement_police_stars = 1000.0f;
+    main_car_ai_script* car = nullptr;
+    float came_out_at = 0.0f, closest = 1e9f, start_distance = 0.0f;
+    bool officer_out = false;
+    for (int i = 0; i < 40 * 60 && !officer_out; ++i) {
+        city.step();
+        if (!car) {
+            for (const auto& entry : dispatch->police_cars) {
+                if (entry && entry->active_self()) car = entry->get_component<main_car_ai_script>();
+            }
+            if (car) {
+                came_out_at = static_cast<float>(i) / 60.0f;
+                start_distance =
+                    platform::distance(car->transform().position(), player.transform().position());
+                std::printf(
+                    "  police car out at (%.1f, %.1f, %.1f), player at (%.1f, %.1f, %.1f), search %.0f..%.0f "
+                    "m\n",
+                    car->transform().position().x, car->transform().position().y,
+                    car->transform().position().z, player.transform().position().x,
+                    player.transform().position().y, player.transform().position().z, dispatch->nearest,
+                    dispatch->farthest);
+            }
+            continue;
+        }
+        closest =
+            std::min(closest, platform::distance(car->transform().position(), player.transform().position()));
+        officer_out = car->not_more_police;
+    }
+    traffic::AI_Manager::police_star = traffic::five_star_police::zero_star;
+    const bool ok = car && officer_out && closest <= 25.0f;
+    std::printf(
+        "police: %s: a police car came out after %.1f s %.0f m away, came within %.1f m, officer %s\n",
+        ok ? "PASS" : "FAIL", came_out_at, start_distance, car ? closest : 0.0f,
+        officer_out ? "out" : "still in");
+    return ok;
+}
+
 }  // namespace
 
 int main() {
@@ -202,6 +253,8 @@ int main() {
     }
     const bool lane = lane_check(city, audio);
     const bool wreck = wreck_check(city);
+    run(city, 3.0f);
+    const bool police = police_check(city);
     platform::set_audio_backend(previous);
-    return lane && wreck ? 0 : 1;
+    return lane && wreck && police ? 0 : 1;
 }

@@ -224,7 +224,7 @@ void main_car_ai_script::late_update() {
             return;
         }
         inputY = isbrake ? 0.0f : 1.0f;
-        horsepower = k_police_horsepower;
+        horsepower = police_horsepower;
         police_mechanics();
         Police_steer_method_ai();
         Accelerate_steer_mechanics();

@@ -55,11 +55,10 @@ public:
     static constexpr float k_police_brake_distance = 10.0f;  // m
     static constexpr float k_police_stuck_distance = 60.0f;  // m
     static constexpr float k_police_stop_speed = 1.0f;       // m/s
-    static constexpr float k_police_horsepower = 90.0f;
-    static constexpr float k_officer_walk_speed = 3.0f;     // m/s towards the door point
-    static constexpr float k_door_swing_speed = 300.0f;     // degrees/s
-    static constexpr float k_door_open_yaw = 45.0f;         // local yaw of the open door, degrees
-    static constexpr float k_player_trigger_radius = 3.0f;  // entry sphere while the player drives, m
+    static constexpr float k_officer_walk_speed = 3.0f;      // m/s towards the door point
+    static constexpr float k_door_swing_speed = 300.0f;      // degrees/s
+    static constexpr float k_door_open_yaw = 45.0f;          // local yaw of the open door, degrees
+    static constexpr float k_player_trigger_radius = 3.0f;   // entry sphere while the player drives, m
     static constexpr float k_explosion_time_scale = 0.1f;
     static constexpr float k_slow_motion_seconds = 0.2f;  // game time before "time"
     static constexpr float k_wreck_seconds = 5.0f;        // after "time", before "deactive"
@@ -158,6 +157,9 @@ public:
     platform::Ref<platform::Transform> police_idle_pos;  // child 1 of car_Trigger
     bool not_more_police = false;                        // the officer has left the police car
     bool pause_once = false;                             // frozen by the pause
+    // The chase's drive, put in `horsepower` every frame of a police car's chase: 90 on the scale of a
+    // 30-horsepower traffic car; the police prefab sets it on its own cars' scale.
+    float police_horsepower = 90.0f;
 
     // --- engine callbacks
     void start() override;
@@ -268,6 +270,7 @@ public:
         t.field("police_idle_pos", &main_car_ai_script::police_idle_pos);
         t.field("not_more_police", &main_car_ai_script::not_more_police);
         t.field("pause_once", &main_car_ai_script::pause_once);
+        t.field("police_horsepower", &main_car_ai_script::police_horsepower);
         t.operation("BrakeApply", &main_car_ai_script::BrakeApply);
         t.operation("No_Brake", &main_car_ai_script::No_Brake);
         t.operation("BrakeApply_whenplayergetoutofcar",

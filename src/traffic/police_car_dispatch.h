@@ -27,8 +27,10 @@ public:
 
     std::vector<platform::Ref<platform::GameObject>> police_cars;  // placed, switched off
     std::int32_t stars_needed = 2;
-    float nearest = 30.0f;                                    // m from the player
-    float farthest = 60.0f;                                   // m
+    // Beyond 60 m: a police car standing still within 60 m of the player counts as stuck and lets its
+    // officer out at once, so it must start farther off to chase at all.
+    float nearest = 65.0f;                                    // m from the player
+    float farthest = 110.0f;                                  // m
     float check_every = 2.0f;                                 // s of game time
     platform::LayerMask node_mask = 0;                        // the car path nodes' layers
     platform::LayerMask sight_mask = platform::k_all_layers;  // what blocks the line to the player

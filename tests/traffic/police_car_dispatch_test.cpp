@@ -18,11 +18,11 @@ protected:
     PoliceDispatchTest() {
         player = &object("Player", Vec3(0.0f));
         player->set_tag("Player");
-        node("too near", Vec3(0.0f, 0.0f, 20.0f));
-        node("behind a wall", Vec3(0.0f, 0.0f, -40.0f));
-        box("wall", Vec3(0.0f, 1.0f, -20.0f), Vec3(10.0f, 4.0f, 1.0f));
-        clear = &node("clear", Vec3(40.0f, 0.0f, 0.0f));
-        node("too far", Vec3(0.0f, 0.0f, 80.0f));
+        node("too near", Vec3(0.0f, 0.0f, 50.0f));
+        node("behind a wall", Vec3(0.0f, 0.0f, -80.0f));
+        box("wall", Vec3(0.0f, 1.0f, -40.0f), Vec3(10.0f, 4.0f, 1.0f));
+        clear = &node("clear", Vec3(80.0f, 0.0f, 0.0f));
+        node("too far", Vec3(0.0f, 0.0f, 150.0f));
         platform::GameObject& holder = object("Police_Cars", Vec3(0.0f));
         dispatch = &holder.add_component<traffic::police_car_dispatch>();
         dispatch->node_mask = platform::LayerMask{1} << k_node_layer;

@@ -9,7 +9,7 @@
 // Reported per setting: engine frame median and 99th percentile (us), the floor's median and p99,
 // their ratio, heap calls per frame (malloc level, the physics library's allocator included), and the
 // active pool members, bodies and agents the measured frames had. Settings: "preset0" (the city's
-// pools: 10 pedestrians, 6 police and army, 10 cars from no template; caps 10 and below 16) and
+// pools: 10 pedestrians, 6 police and army, 10 traffic cars with their drivers; caps 10 and below 16) and
 // "stress8" (pools, template copies, limits and caps eight times larger).
 //
 // The population needs time to come up: 90 s of game time before measuring (preset0), 300 s (stress8).

@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
+#include "ai/enemy_subscribe.h"
 #include "content/project_settings.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/image.h"
 #include "player/player_spawn.h"
 #include "traffic/ai_manager.h"
+#include "traffic/main_car_ai_script.h"
+#include "traffic/police_car_dispatch.h"
 
 namespace content {
 namespace {
@@ -20,6 +24,12 @@ constexpr int k_pedestrian_pool = 10;
 constexpr const char* k_pedestrian_templates[] = {"pedestrian", "pedestrian", "gangster", "thug"};
 constexpr const char* k_police_templates[] = {"police_man", "police_man", "police_man",
                                               "police_man", "army_man",   "army_man"};
+constexpr const char* k_car_templates[] = {"traffic_car"};
+// Who drives a traffic car, and what they become when thrown out: a civilian who flees or a
+// gangster who fights.
+constexpr const char* k_car_driver_templates[] = {"pedestrian", "pedestrian", "gangster"};
+constexpr const char* k_police_car_driver_templates[] = {"police_man"};
+constexpr int k_placed_police_cars = 3;    // per city; each comes out once (see police_car_dispatch)
 constexpr int k_spawn_limit = 7;           // cars and pedestrians, the normal preset's row
 constexpr int k_car_scan_radius = 80;      // m
 constexpr int k_human_scan_radius = 60;    // m
@@ -31,6 +41,42 @@ platform::LayerMask layers(std::initializer_list<std::string_view> names) {
     for (std::string_view name : names)
         if (const int layer = project_layer(name); layer >= 0) mask |= platform::LayerMask{1} << layer;
     return mask;
+}
+
+// Driver templates sit in their cars from the start; every car template draws from all of them.
+void seat_drivers(const std::vector<platform::Ref<platform::GameObject>>& cars,
+                  const std::vector<platform::Ref<platform::GameObject>>& drivers) {
+    for (const platform::Ref<platform::GameObject>& driver : drivers) {
+        if (auto* brain = driver ? driver->get_component<ai::EnemySubscribe>() : nullptr)
+            brain->types_of_ai = ai::AI_Types::Sit_in_car;
+    }
+    for (const platform::Ref<platform::GameObject>& car : cars) {
+        if (auto* script = car ? car->get_component<traffic::main_car_ai_script>() : nullptr)
+            script->Drivers = drivers;
+    }
+}
+
+// Police cars wait switched off at the start until the wanted level calls one out.
+void add_police_cars(platform::Scene& scene, platform::SceneFileLoader& loader, platform::GameObject& holder,
+                     const std::vector<platform::Ref<platform::GameObject>>& officers,
+                     platform::LayerMask sight_mask) {
+    platform::GameObject& waiting = scene.create_object("Police_Cars");
+    waiting.transform().set_position(holder.transform().position());
+    auto& dispatch = waiting.add_component<traffic::police_car_dispatch>();
+    dispatch.node_mask = layers({"CarPathFwd", "CarPathBwd"});
+    dispatch.sight_mask = sight_mask;
+    for (int i = 0; i < k_placed_police_cars; ++i) {
+        const platform::SceneFileLoad load = loader.load_prefab(scene, "police_car", &waiting.transform());
+        if (!load) {
+            platform::log_warning("city population: " + load.error);
+            return;
+        }
+        platform::GameObject& car = *load.roots.front();
+        car.set_active(false);
+        car.transform().set_local_position(platform::Vec3(0.0f));
+        dispatch.police_cars.emplace_back(&car);
+    }
+    seat_drivers(dispatch.police_cars, officers);
 }
 
 }  // namespace
@@ -62,12 +108,18 @@ traffic::AI_Manager* add_city_population(platform::Scene& scene, platform::GameO
 
     platform::GameObject& object = scene.create_object("AI_Manager", &player.transform());
     auto& manager = object.add_component<traffic::AI_Manager>();
+    std::vector<platform::Ref<platform::GameObject>> drivers;
+    std::vector<platform::Ref<platform::GameObject>> officers;
     if (!load_templates(manager.humans_ai, k_pedestrian_templates) ||
-        !load_templates(manager.police_humans_ai, k_police_templates)) {
+        !load_templates(manager.police_humans_ai, k_police_templates) ||
+        !load_templates(drivers, k_car_driver_templates) ||
+        !load_templates(manager.cars_ai, k_car_templates) ||
+        !load_templates(officers, k_police_car_driver_templates)) {
         platform::destroy(object);
         platform::destroy(holder);
         return nullptr;
     }
+    seat_drivers(manager.cars_ai, drivers);
     manager.total_cars_pool_spawned = k_car_pool * scale;
     manager.total_human_pool_spawned = k_pedestrian_pool * scale;
     manager.Police_human = static_cast<int>(manager.police_humans_ai.size());
@@ -91,6 +143,8 @@ traffic::AI_Manager* add_city_population(platform::Scene& scene, platform::GameO
         if (!manager.police_star_img)
             platform::log_warning("city population: the HUD has no WantedBar image");
     }
+    add_police_cars(scene, loader, holder, officers,
+                    platform::k_all_layers & ~not_blocking & ~layers({"Player", "Enemy", "RagdollLayer"}));
     return &manager;
 }
 

@@ -18,6 +18,7 @@
 #include "test_world.h"
 #include "traffic/ai_manager.h"
 #include "traffic/main_car_ai_script.h"
+#include "traffic/police_car_dispatch.h"
 
 namespace {
 
@@ -48,7 +49,19 @@ TEST(CityPopulation, BothCitiesKeepPeopleOnTheirSidewalksFromOnePoolEach) {
         world.run_for(4.0f);
         EXPECT_EQ(manager->all_ai_characters_spawned.size(), 10u);
         EXPECT_EQ(manager->all_ai_police_characters_spawned.size(), 6u);
-        EXPECT_TRUE(manager->all_cars_spawned.empty()) << "no car template yet";
+        EXPECT_EQ(manager->all_cars_spawned.size(), 10u);
+        for (const auto& member : manager->all_cars_spawned) {
+            const auto* car = member->get_component<traffic::main_car_ai_script>();
+            ASSERT_NE(car, nullptr);
+            EXPECT_NE(car->Driver.get(), nullptr) << "every traffic car seats a driver";
+        }
+        const platform::GameObject* police = platform::find_object("Police_Cars");
+        ASSERT_NE(police, nullptr);
+        const auto* dispatch = police->get_component<traffic::police_car_dispatch>();
+        ASSERT_NE(dispatch, nullptr);
+        EXPECT_EQ(dispatch->police_cars.size(), 3u);
+        for (const auto& car : dispatch->police_cars)
+            EXPECT_FALSE(car->active_self()) << "police cars wait for the wanted level";
         const auto& layers = world.engine().layers();
         const platform::LayerMask nodes = layers.mask({"CarPathFwd", "CarPathBwd", "HumanPath"});
         EXPECT_EQ(manager->mask_for_near_human & nodes, 0u);

@@ -9,6 +9,7 @@
 #include "platform/math/scalar.h"
 #include "platform/math/vector.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/render/particle_effect.h"
 #include "platform/storage/data_folder.h"
 #include "player/camera_shake_effect_action.h"
 #include "player/effect_pool.h"
@@ -238,6 +239,10 @@ TEST_F(GunplayTest, EveryHitOnAWreckedCarRaisesTheWantedLevelAgainAndLeavesASpar
     // The script sits two levels above the body collider, as on the city's cars.
     GameObject& car = world_.create("Car");
     auto& script = car.add_component<traffic::main_car_ai_script>();
+    script.mission_car = true;  // stays where it is placed
+    // Already a smoking wreck that has blown up: the shots meet what is left of it.
+    script.explode_once = false;
+    script.car_health_smoke_bool = false;
     script.Car_health = 40.0f;
     GameObject& body = world_.create("Body", &car.transform());
     GameObject& board = board_in_line("Collider", 12.0f);
@@ -254,6 +259,12 @@ TEST_F(GunplayTest, EveryHitOnAWreckedCarRaisesTheWantedLevelAgainAndLeavesASpar
             << "shot " << shot;
     }
     EXPECT_EQ(live_objects_named("car_collide_particle"), 4);
+    for (const auto& object : world_.scene().objects()) {
+        if (object->name() != "car_collide_particle" || !object->active_in_hierarchy()) continue;
+        const auto* sparks = object->get_component<platform::ParticleEffect>();
+        ASSERT_NE(sparks, nullptr);
+        EXPECT_TRUE(sparks->is_playing()) << "each spark plays where the shot struck";
+    }
     world_.run_for(3.0f);
     EXPECT_EQ(live_objects_named("car_collide_particle"), 0) << "sparks remove themselves";
     EXPECT_EQ(live_objects_named("Tracer"), 0) << "tracers remove themselves";

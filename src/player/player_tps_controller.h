@@ -263,6 +263,10 @@ public:
     void retrieve_ragdoll();
     void Restart();
 
+    // --- blown out of an exploding car (player_blast_recovery.cpp)
+    // Called by the car's explosion on the player seated in it: drops the player out of the car at once.
+    void player_things_recover_after_blast();
+
     // --- stamina and the stamina offer (player_stamina.cpp)
     float player_stamina_functionality(float amount_of_energy);
     float player_stamina_getback(float amount_of_energy);

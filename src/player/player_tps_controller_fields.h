@@ -195,6 +195,7 @@ void Player_Tps_Controller::declare(auto& t) {
     t.operation("test_reward", &P::test_reward);
     t.operation("retrieve_ragdoll", &P::retrieve_ragdoll);
     t.operation("Restart", &P::Restart);
+    t.operation("player_things_recover_after_blast", &P::player_things_recover_after_blast);
     t.operation("no_stamina", &P::no_stamina);
     t.operation("Continue_stamina_Reward", &P::Continue_stamina_Reward);
     t.operation("Cross_stamina_reward", &P::Cross_stamina_reward);

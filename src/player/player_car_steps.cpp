@@ -114,8 +114,10 @@ bool Player_Tps_Controller::door_open_step() {
         if (platform::GameObject* seat = sit_place.get()) {
             platform::Transform& self = transform();
             const platform::Transform& at = seat->transform();
+            // Seated ends the step only once the driver is out too: a player quicker to the seat than
+            // the driver to the door would otherwise drive off with the driver still aboard.
             if (platform::positions_equal(self.position(), at.position()) &&
-                platform::rotations_equal(self.rotation(), at.rotation())) {
+                platform::rotations_equal(self.rotation(), at.rotation()) && !driver_still_aboard()) {
                 car_door_open_smoothness = false;
                 if (!car_still_there()) {
                     open_door_only_when_there_is_Car();
@@ -142,6 +144,13 @@ bool Player_Tps_Controller::door_open_step() {
     }
     swing(*door, door_open(), k_door_swing);
     return true;
+}
+
+bool Player_Tps_Controller::driver_still_aboard() const {
+    const platform::GameObject* seated = driver.get();
+    const traffic::main_car_ai_script* car = car_ai_get_components.get();
+    return seated && car && target && seated->active_in_hierarchy() &&
+           seated->transform().is_child_of(car->transform());
 }
 
 void Player_Tps_Controller::throw_driver_out(platform::GameObject& thrown) {

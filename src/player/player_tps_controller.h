@@ -420,6 +420,7 @@ private:
     void get_out_step();
     void door_close_after_exit_step();
     void throw_driver_out(platform::GameObject& thrown);
+    bool driver_still_aboard() const;
     void abandon_walk_to_car();
     // Whether the door's holder (the car body) is still switched on; false once the car is recycled.
     bool car_still_there() const;

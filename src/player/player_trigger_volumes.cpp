@@ -3,16 +3,6 @@
 
 #include "player/player_tps_controller.h"
 
-namespace {
-
-// The car a collider belongs to: the nearest object upwards, its own included, that carries the car
-// behaviour. Parked cars hang under scenery objects, so the hierarchy's root is not always the car.
-traffic::main_car_ai_script* car_of(platform::Collider& collider) {
-    return collider.game_object().get_component_in_parent<traffic::main_car_ai_script>();
-}
-
-}  // namespace
-
 void Player_Tps_Controller::on_trigger_enter(platform::Collider& other) {
     if (other.compare_tag("car_sit_trigger")) {
         // In the car sequence another car's volume changes nothing: the sequence keeps its own car.
@@ -39,5 +29,7 @@ void Player_Tps_Controller::on_trigger_enter(platform::Collider& other) {
 void Player_Tps_Controller::on_trigger_exit(platform::Collider& other) {
     if (!other.compare_tag("car_sit_trigger") || Drive) return;
     set_object_shown(car_drive_btn, false);
-    car_ai_get_components = car_of(other);
+    // The nearest object upwards with the car behaviour: parked cars hang under scenery objects, so
+    // the hierarchy's root is not always the car.
+    car_ai_get_components = traffic::car_of(other);
 }

@@ -38,7 +38,7 @@ TestCar CarEntryTest::make_car(Vec3 at, float yaw, const std::string& driver_tag
     car.script->mission_car = true;  // stays where it is put, never pooled or driven by itself
 
     car.body = &world_.create("Body", &car.root->transform());
-    car.seat = &world_.create("car_sit_transform", &car.body->transform());
+    car.seat = &world_.create("car_sit_transform", &car.root->transform());
     car.seat->transform().set_local_position(Vec3(-0.4f, 0.6f, 0.1f));
     car.door = &world_.create("car_door", &car.body->transform());
     car.door->transform().set_local_position(Vec3(-0.9f, 0.9f, 0.6f));

@@ -2,7 +2,8 @@
 // A player on a navigable floor beside a car built as the city's cars are laid out: the root with the
 // car behaviour, a navigation obstacle and a kinematic body; the body group holding the seat and the
 // door (hinge: identity shut, local yaw 45 open); the entry sphere tagged "car_sit_trigger" whose
-// child 1 is the door point; and a seated driver made from the pedestrian prefab.
+// child 1 is the door point; and a seated driver made from the pedestrian prefab. The seat hangs from
+// the root, not the body group: a wreck switches the body off, and what sits in the seat stays on.
 
 #include <functional>
 #include <string>
@@ -22,7 +23,7 @@ namespace player_test {
 
 struct TestCar {
     platform::GameObject* root = nullptr;
-    platform::GameObject* body = nullptr;  // the door's holder: switched off, the car counts as gone
+    platform::GameObject* body = nullptr;  // the door's holder: switched off (a wreck), the car is gone
     platform::GameObject* seat = nullptr;
     platform::GameObject* door = nullptr;
     platform::GameObject* trigger = nullptr;

@@ -254,8 +254,8 @@ TEST_F(CarEntryTest, ACarRecycledDuringTheEntryHandsThePlayerBackCleanly) {
             controller().drive_car();
             ASSERT_TRUE(step_until([this] { return controller().car_door_open_smoothness; }));
         } else {
-            // Turned away, so the frame that finds the car gone would still go on to the turn.
-            p.player->transform().set_rotation(platform::quat_from_euler(0.0f, 120.0f, 0.0f));
+            // Facing the door already: the frame that finds the car gone must not go on to commit to
+            // the entry (nor read the door point it has just cleared).
             controller().drive_car();
         }
         car.body->set_active(false);

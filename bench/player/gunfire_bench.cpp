@@ -48,7 +48,9 @@ void make_board_a_car(platform::Scene& scene) {
     for (const char* name : {"Target", "Bullseye"}) {
         if (platform::GameObject* board = scene.find(name)) {
             board->set_tag("AI_Cars");
-            board->add_component<traffic::main_car_ai_script>().Car_health = 1e6f;
+            auto& car = board->add_component<traffic::main_car_ai_script>();
+            car.mission_car = true;  // stays where it is placed
+            car.Car_health = 1e6f;
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
+#include "ai/enemy_subscribe.h"
 #include "content/project_settings.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -10,6 +12,7 @@
 #include "platform/scene_file/scene_file.h"
 #include "player/player_spawn.h"
 #include "traffic/ai_manager.h"
+#include "traffic/main_car_ai_script.h"
 
 namespace content {
 namespace {
@@ -19,6 +22,10 @@ constexpr int k_pedestrian_pool = 10;
 constexpr const char* k_pedestrian_templates[] = {"pedestrian", "pedestrian", "gangster", "thug"};
 constexpr const char* k_police_templates[] = {"police_man", "police_man", "police_man",
                                               "police_man", "army_man",   "army_man"};
+constexpr const char* k_car_templates[] = {"traffic_car"};
+// Who drives a traffic car, and what they become when thrown out: a civilian who flees or a
+// gangster who fights.
+constexpr const char* k_car_driver_templates[] = {"pedestrian", "pedestrian", "gangster"};
 constexpr int k_spawn_limit = 7;           // cars and pedestrians, the normal preset's row
 constexpr int k_car_scan_radius = 80;      // m
 constexpr int k_human_scan_radius = 60;    // m
@@ -30,6 +37,19 @@ platform::LayerMask layers(std::initializer_list<std::string_view> names) {
     for (std::string_view name : names)
         if (const int layer = project_layer(name); layer >= 0) mask |= platform::LayerMask{1} << layer;
     return mask;
+}
+
+// Driver templates sit in their cars from the start; every car template draws from all of them.
+void seat_drivers(const std::vector<platform::Ref<platform::GameObject>>& cars,
+                  const std::vector<platform::Ref<platform::GameObject>>& drivers) {
+    for (const platform::Ref<platform::GameObject>& driver : drivers) {
+        if (auto* brain = driver ? driver->get_component<ai::EnemySubscribe>() : nullptr)
+            brain->types_of_ai = ai::AI_Types::Sit_in_car;
+    }
+    for (const platform::Ref<platform::GameObject>& car : cars) {
+        if (auto* script = car ? car->get_component<traffic::main_car_ai_script>() : nullptr)
+            script->Drivers = drivers;
+    }
 }
 
 }  // namespace
@@ -61,12 +81,16 @@ traffic::AI_Manager* add_city_population(platform::Scene& scene, platform::GameO
 
     platform::GameObject& object = scene.create_object("AI_Manager", &player.transform());
     auto& manager = object.add_component<traffic::AI_Manager>();
+    std::vector<platform::Ref<platform::GameObject>> drivers;
     if (!load_templates(manager.humans_ai, k_pedestrian_templates) ||
-        !load_templates(manager.police_humans_ai, k_police_templates)) {
+        !load_templates(manager.police_humans_ai, k_police_templates) ||
+        !load_templates(drivers, k_car_driver_templates) ||
+        !load_templates(manager.cars_ai, k_car_templates)) {
         platform::destroy(object);
         platform::destroy(holder);
         return nullptr;
     }
+    seat_drivers(manager.cars_ai, drivers);
     manager.total_cars_pool_spawned = k_car_pool * scale;
     manager.total_human_pool_spawned = k_pedestrian_pool * scale;
     manager.Police_human = static_cast<int>(manager.police_humans_ai.size());

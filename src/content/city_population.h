@@ -4,7 +4,7 @@
 //
 //   pedestrian pool   10 copies of "pedestrian", "pedestrian", "gangster", "thug" (then random picks)
 //   police pool       4 "police_man" and 2 "army_man" (the wanted level calls them)
-//   car pool          10, from no template until the AI cars arrive
+//   car pool          10 "traffic_car", each seating a copy of "pedestrian", "pedestrian" or "gangster"
 //
 // Limits and scan radii start at the normal preset's row (7 and 7; 80 m for cars, 60 m for people);
 // clearance 4 m round a car node and 1 m round a person's; the clearance masks leave out the node,

@@ -46,7 +46,8 @@ void car_body(platform::Scene& scene) {
     car.add_component<platform::BoxCollider>();
     auto& body = car.add_component<platform::RigidBody>();
     body.set_mass(1200.0f);
-    car.add_component<traffic::main_car_ai_script>();
+    // Placed for the yard, like a mission car: it stays where it is and never drives itself.
+    car.add_component<traffic::main_car_ai_script>().mission_car = true;
     // The volume that tells the player a car body is within reach of a kick.
     platform::GameObject& reach = scene.create_object("KickReach", &car.transform());
     reach.set_tag("AI_Cars");

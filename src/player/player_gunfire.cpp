@@ -6,6 +6,7 @@
 #include "platform/math/scalar.h"
 #include "platform/math/vector.h"
 #include "platform/physics/physics_queries.h"
+#include "platform/render/particle_effect.h"
 #include "player/player_attack_effects.h"
 #include "player/player_tps_controller.h"
 #include "player/timed_removal.h"
@@ -68,8 +69,10 @@ void Player_Tps_Controller::hit_character(platform::GameObject& struck, platform
 }
 
 void Player_Tps_Controller::hit_car(platform::Collider& struck, platform::Vec3 point) {
-    if (const platform::GameObject* spark = car_collide_particle.get())
-        spawn_shot_copy(car_sparks_spawned, *spark, point, platform::k_identity);
+    if (const platform::GameObject* spark = car_collide_particle.get()) {
+        platform::GameObject& copy = spawn_shot_copy(car_sparks_spawned, *spark, point, platform::k_identity);
+        if (auto* effect = copy.get_component<platform::ParticleEffect>()) effect->play();
+    }
     // The car is the nearest holder of the script at or above the collider: its body colliders sit
     // two levels below it, but a parked car may itself have a parent.
     auto* car = struck.get_component_in_parent<traffic::main_car_ai_script>();

@@ -15,6 +15,7 @@
 #include "player/player_tps_controller.h"
 #include "player/third_person_character.h"
 #include "scene_utils/wait_and_off.h"
+#include "traffic/traffic_components.h"
 
 namespace player {
 namespace {
@@ -40,6 +41,7 @@ const platform::ComponentRegistry& player_prefab_components() {
         register_player_components(r);
         missions::register_mission_components(r);
         ai::register_ai_components(r);
+        traffic::register_traffic_components(r);
         r.add<scene_utils::wait_and_off>();
         return r;
     }();

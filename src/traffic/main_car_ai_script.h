@@ -291,7 +291,12 @@ private:
     void restore_ai_values();
     platform::Transform* node_at(std::int32_t index) const;
     void steer_towards(platform::Vec3 world_point);
-    bool player_drives() const { return check_player; }
+    // One crash per struck object: a car's several colliders meeting the same car or building within
+    // this window count once.
+    bool first_contact_with(platform::GameObject& struck);
+    static constexpr double k_crash_repeat_seconds = 0.5;
+    platform::Ref<platform::GameObject> last_struck_;
+    double last_struck_at_ = -1.0;
 };
 
 // The car a collider belongs to: the nearest object at or above it carrying the script, so parked

@@ -159,6 +159,7 @@ TEST_F(GunfireTest, OneShotDoesWhatItsRayMeetsFirstCalls) {
             if (c.under_car) {
                 car = &world.create("Car");
                 script = &car->add_component<traffic::main_car_ai_script>();
+                script->mission_car = true;  // stays where it is placed
                 across->transform().set_parent(&car->transform());
             }
         }

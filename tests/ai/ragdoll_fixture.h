@@ -74,7 +74,7 @@ protected:
     platform::Collider& car(Vec3 at, platform::GameObject** script_object = nullptr) {
         platform::GameObject& car_root = world.create("Car_" + std::to_string(made_++));
         car_root.transform().set_position(at);
-        car_root.add_component<traffic::main_car_ai_script>();
+        car_root.add_component<traffic::main_car_ai_script>().mission_car = true;  // stays where placed
         platform::GameObject& frame = world.create("Frame", &car_root.transform());
         platform::GameObject& shell = world.create("Body", &frame.transform());
         shell.set_tag("AI_Cars");

@@ -42,7 +42,7 @@ TEST(CityPopulation, BothCitiesKeepPeopleOnTheirSidewalksFromOnePoolEach) {
         world.run_for(4.0f);
         EXPECT_EQ(manager->all_ai_characters_spawned.size(), 10u);
         EXPECT_EQ(manager->all_ai_police_characters_spawned.size(), 6u);
-        EXPECT_TRUE(manager->all_cars_spawned.empty()) << "no car template yet";
+        EXPECT_EQ(manager->all_cars_spawned.size(), 10u);
         const auto& layers = world.engine().layers();
         const platform::LayerMask nodes = layers.mask({"CarPathFwd", "CarPathBwd", "HumanPath"});
         EXPECT_EQ(manager->mask_for_near_human & nodes, 0u);

@@ -263,6 +263,7 @@ TEST_F(DefeatTest, ARevivalWhileSeatedPutsThePlayerOnFootOutOfTheCar) {
     platform::GameObject& car = world_.create("Car");
     car.transform().set_position(Vec3(10.0f, 0.0f, 0.0f));
     auto& script = car.add_component<traffic::main_car_ai_script>();
+    script.mission_car = true;  // stays where it is placed
     platform::GameObject& seat = world_.create("SitPlace", &car.transform());
     world_.step();
     // Seated as the entry leaves the player: under the seat, on-foot components off, chase view on.

@@ -238,6 +238,10 @@ TEST_F(GunplayTest, EveryHitOnAWreckedCarRaisesTheWantedLevelAgainAndLeavesASpar
     // The script sits two levels above the body collider, as on the city's cars.
     GameObject& car = world_.create("Car");
     auto& script = car.add_component<traffic::main_car_ai_script>();
+    script.mission_car = true;  // stays where it is placed
+    // Already a smoking wreck that has blown up: the shots meet what is left of it.
+    script.explode_once = false;
+    script.car_health_smoke_bool = false;
     script.Car_health = 40.0f;
     GameObject& body = world_.create("Body", &car.transform());
     GameObject& board = board_in_line("Collider", 12.0f);

@@ -385,6 +385,7 @@ TEST_F(MeleeTest, TheSuperKickSendsACarBodyFlyingAndAlwaysHidesTheButton) {
     car.set_tag("AI_Cars");
     car.add_component<platform::RigidBody>().set_mass(1200.0f);
     auto& script = car.add_component<traffic::main_car_ai_script>();
+    script.mission_car = true;  // stays where it is placed
     world_.step();
 
     // Touching the car body shows the button and remembers the car.

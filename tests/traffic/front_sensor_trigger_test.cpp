@@ -19,6 +19,7 @@ protected:
         platform::GameObject& root = object("traffic car", Vec3(0, 0, 0));
         root.set_tag("AI_Cars");
         car = &root.add_component<main_car_ai_script>();
+        car->mission_car = true;  // stays switched on where it is placed
         platform::GameObject& volume = box("sensor", Vec3(0, 0, 3), Vec3(2, 2, 3), &root.transform());
         volume.get_component<platform::Collider>()->set_is_trigger(true);
         sensor = &volume.add_component<front_sensor_trigger>();

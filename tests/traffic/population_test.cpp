@@ -79,11 +79,13 @@ protected:
         platform::GameObject& t = world_.create(name);
         t.set_active(false);
         t.set_tag(tag);
-        if (brain)
+        // A car switches itself off in its own start-up, as the city's do.
+        if (car)
+            t.add_component<traffic::main_car_ai_script>();
+        else if (brain)
             t.add_component<ai::EnemySubscribe>();
         else
             t.add_component<SwitchesOffAtStart>();
-        if (car) t.add_component<traffic::main_car_ai_script>();
         return t;
     }
     static std::vector<platform::GameObject*> active(
@@ -172,7 +174,8 @@ TEST_F(PopulationTest, CarScansAlternateInAndOutOfViewAndNeverUseANodeNearerThan
     ASSERT_NE(driver, nullptr);
     ASSERT_NE(driver->path_ref.get(), nullptr);
     EXPECT_EQ(driver->path_ref->game_object().name(), "fwd");
-    EXPECT_EQ(driver->currentnode, 2);
+    // Placed on node 2 (its sibling index), the car has already reached it and drives on to node 3.
+    EXPECT_EQ(driver->currentnode, 3);
 }
 
 TEST_F(PopulationTest, WithEveryCarActiveACarSpawnDoesNothing) {

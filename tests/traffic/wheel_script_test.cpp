@@ -23,6 +23,7 @@ protected:
         if (floor) box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
         platform::GameObject& body = object("car", Vec3(0, wheel_height, 0));
         car = &body.add_component<main_car_ai_script>();
+        car->mission_car = true;  // stays switched on where it is placed
         platform::GameObject& w = sphere("wheel", Vec3(0, wheel_height, 0), 0.6f, &body.transform());
         pivot = &object("pivot", Vec3(0, wheel_height, 0), &w.transform());
         visible = &object("tyre", Vec3(0, wheel_height, 0), &pivot->transform());
@@ -65,6 +66,7 @@ TEST(WheelScript, ground_distance_sets_contact_and_the_suspension_goal) {
         }
         auto& body = fresh.create("car");
         auto& script = body.add_component<main_car_ai_script>();
+        script.mission_car = true;  // stays switched on where it is placed
         auto& w = fresh.create("wheel", &body.transform());
         w.transform().set_position(Vec3(0, c.height, 0));
         w.add_component<platform::SphereCollider>().set_radius(0.6f);

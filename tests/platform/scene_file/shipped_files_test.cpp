@@ -32,9 +32,9 @@ std::vector<std::filesystem::path> json_files(const std::filesystem::path& folde
 // yard scene holds the player and is started by the app's run test.
 bool carries_game_components(const std::filesystem::path& file) {
     const std::string stem = file.stem().string();
-    for (const char* name :
-         {"player", "camera_rig", "touch_controls", "player_hud", "player_gun_effects", "spawned_player",
-          "pedestrian", "police_man", "army_man", "gangster", "thug", "ai_gun_effects", "pickup_yard"}) {
+    for (const char* name : {"player", "camera_rig", "touch_controls", "player_hud", "player_gun_effects",
+                             "spawned_player", "pedestrian", "police_man", "army_man", "gangster", "thug",
+                             "ai_gun_effects", "pickup_yard", "traffic_car", "police_car"}) {
         if (stem == name) return true;
     }
     return false;
@@ -72,9 +72,9 @@ TEST(ShippedFiles, EverySceneAndPrefabFileLoads) {
         const auto load = loader.load_prefab(world.scene(), file.stem().string());
         EXPECT_TRUE(load) << load.error;
     }
-    // Two cars with their parts, effects and rings (the characters carry game components; the game's
+    // Rings, effects and props (the characters carry game components; the game's
     // registry loads them in the player and AI prefab tests).
-    EXPECT_GT(world.scene().object_count(), 100u);
+    EXPECT_GT(world.scene().object_count(), 50u);
     world.step(10);  // the built prefabs wake, simulate and animate without faults
     platform::unregister_animator_controller("ai");
 }

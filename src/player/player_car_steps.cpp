@@ -61,15 +61,26 @@ bool driver_role(const platform::GameObject& person, ai::AI_Types& kind, ai::AI_
     return false;
 }
 
+// Whether `t` stands on `point`, compared where its position is kept: in its parent's space. A child
+// placed on a world point reads back its world position through two matrices, which far from the
+// origin misses the point by more than the equality's 1e-5 m, so a world comparison never holds.
+bool stands_at(const platform::Transform& t, Vec3 point) {
+    if (const platform::Transform* parent = t.parent())
+        return platform::positions_equal(t.local_position(), parent->inverse_transform_point(point));
+    return platform::positions_equal(t.position(), point);
+}
+
 }  // namespace
 
 void Player_Tps_Controller::car_sequence() {
     // A step that abandons the entry ends the frame's sequence: the later steps read what it cleared.
     if (Drive && go_towards_car_door && !walk_to_car_door_step()) return;
     if (Drive && car_door_open_smoothness && !door_open_step()) return;
-    if (Drive && car_door_close_smoothness) door_close_after_entry_step();
+    // A door closes only once the step that holds it open is over: an event arriving before the
+    // player is in (or out) would otherwise have two steps swing the door against each other for good.
+    if (Drive && car_door_close_smoothness && !car_door_open_smoothness) door_close_after_entry_step();
     if (Drive && get_out_of_car) get_out_step();
-    if (Drive && close_door_outing_car) door_close_after_exit_step();
+    if (Drive && close_door_outing_car && !get_out_of_car) door_close_after_exit_step();
 }
 
 bool Player_Tps_Controller::walk_to_car_door_step() {
@@ -114,24 +125,25 @@ bool Player_Tps_Controller::door_open_step() {
         if (platform::GameObject* seat = sit_place.get()) {
             platform::Transform& self = transform();
             const platform::Transform& at = seat->transform();
+            self.set_position(platform::move_towards(self.position(), at.position(), k_slide_speed * dt));
+            self.set_rotation(platform::rotate_towards(self.rotation(), at.rotation(), k_slide_turn * dt));
             // Seated ends the step only once the driver is out too: a player quicker to the seat than
             // the driver to the door would otherwise drive off with the driver still aboard.
-            if (platform::positions_equal(self.position(), at.position()) &&
-                platform::rotations_equal(self.rotation(), at.rotation()) && !driver_still_aboard()) {
+            if (stands_at(self, at.position()) && platform::rotations_equal(self.rotation(), at.rotation()) &&
+                !driver_still_aboard()) {
                 car_door_open_smoothness = false;
                 if (!car_still_there()) {
                     open_door_only_when_there_is_Car();
                     return false;
                 }
             }
-            self.set_position(platform::move_towards(self.position(), at.position(), k_slide_speed * dt));
-            self.set_rotation(platform::rotate_towards(self.rotation(), at.rotation(), k_slide_turn * dt));
         }
         platform::GameObject* seated = driver.get();
         platform::Transform* door_point = target.get();
         if (seated && seated->active_in_hierarchy() && door_point) {
             platform::Transform& d = seated->transform();
-            if (platform::positions_equal(d.position(), door_point->position())) {
+            // Thrown again every frame it still stands there while the seating goes on.
+            if (stands_at(d, door_point->position())) {
                 throw_driver_out(*seated);
             } else {
                 d.set_position(
@@ -139,6 +151,7 @@ bool Player_Tps_Controller::door_open_step() {
                 if (auto* ragdoll = seated->get_component<ai::RagdollHelper>()) ragdoll->set_enabled(true);
                 if (auto* animator = seated->get_component<platform::Animator>())
                     animator->set_bool("out_car", true);
+                if (stands_at(d, door_point->position())) throw_driver_out(*seated);
             }
         }
     }
@@ -194,9 +207,6 @@ void Player_Tps_Controller::get_out_step() {
     if (door && platform::rotations_equal(door->transform().local_rotation(), door_open())) {
         if (platform::Transform* door_point = target.get()) {
             platform::Transform& self = transform();
-            if (platform::positions_equal(self.position(), door_point->position()) &&
-                platform::rotations_equal(self.rotation(), door_point->rotation()))
-                get_out_of_car = false;
             if (platform::GameObject* pivot = camera_pivot.get())
                 pivot->transform().set_local_position(first_pos);
             if (FreeLookCam* rig = free_look_cam_script.get()) rig->SetTarget(&self);
@@ -205,6 +215,9 @@ void Player_Tps_Controller::get_out_step() {
                 platform::move_towards(self.position(), door_point->position(), k_slide_speed * dt));
             self.set_rotation(
                 platform::rotate_towards(self.rotation(), door_point->rotation(), k_slide_turn * dt));
+            if (stands_at(self, door_point->position()) &&
+                platform::rotations_equal(self.rotation(), door_point->rotation()))
+                get_out_of_car = false;
         }
     }
     if (traffic::main_car_ai_script* car = car_ai_get_components.get()) {

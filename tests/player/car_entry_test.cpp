@@ -124,6 +124,21 @@ TEST_F(CarEntryTest, TheWholeWayInThenOutAgain) {
     EXPECT_GT(platform::distance(p.player->transform().position(), car.door_point->position()), 0.5f);
 }
 
+// Hundreds of metres out, a seated body's world position reads back off the point it was put on by
+// more than the equality allows; the seating, the carjack and the way out must still end.
+TEST_F(CarEntryTest, FarFromTheOriginTheWayInAndOutStillEnd) {
+    TestCar car = make_car(Vec3(420.0f, 0.0f, -380.0f), 51.2f, "Enemy_Gangster");
+    stand_at_door(car);
+    enter(car);
+    EXPECT_EQ(car.driver->transform().parent(), nullptr);
+    EXPECT_EQ(car.driver->get_component<ai::EnemySubscribe>()->types_of_ai, ai::AI_Types::Gangster_AI);
+    controller().Exit_car();
+    ASSERT_TRUE(step_until([this] { return !controller().Drive; }, 600))
+        << "getting out never ended: get_out_of_car " << controller().get_out_of_car;
+    EXPECT_TRUE(platform::rotations_equal(car.door->transform().local_rotation(), platform::k_identity));
+    EXPECT_LT(platform::distance(p.player->transform().position(), car.door_point->position()), 1e-3f);
+}
+
 TEST_F(CarEntryTest, TheDoorPointIsReachedWithinHalfAMetreAndTheTurnThereEndsTwoWays) {
     struct Case {
         const char* name;

@@ -6,6 +6,9 @@
 #include "player/player_tps_controller.h"
 
 void Player_Tps_Controller::fly_click() {
+    // Flight and the car sequence never overlap: the fly button stays on screen during the walk to
+    // the door, and flying from there would lift the player out of the entry.
+    if (Drive) return;
     if (Tutorial_ingame::tutorial_mode) {
         if (platform::GameObject* guide = fly_btn_guide.get(); guide && guide->active_self()) {
             guide->set_active(false);

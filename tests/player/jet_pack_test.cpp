@@ -99,6 +99,30 @@ TEST_F(JetPackTest, FlightClimbsTowardsARaisedCrosshairAndBoostingCostsPointElev
     EXPECT_TRUE(p.player->get_component<ThirdPersonCharacter>()->m_IsGrounded);
 }
 
+TEST_F(JetPackTest, TheDriveButtonLandsTheJetPackAndFlightNeverStartsInTheCarSequence) {
+    controller().fly_click();
+    world_.step(5);
+    // No entry volume remembered: the button only starts the sequence (the move stick ends it).
+    controller().drive_car();
+    EXPECT_FALSE(Player_Tps_Controller::isflying);
+    EXPECT_FALSE(animator().get_bool("Fly"));
+    EXPECT_TRUE(controller().rb->use_gravity());
+    EXPECT_FALSE(controller().jet_pack->active_self());
+    EXPECT_TRUE(controller().Drive);
+    EXPECT_FALSE(controller().go_towards_car_door);
+
+    controller().fly_click();
+    EXPECT_FALSE(Player_Tps_Controller::isflying) << "flying from inside the car sequence";
+    EXPECT_FALSE(controller().jet_pack->active_self());
+
+    hold_stick("MoveStick", platform::Vec2(0.0f, 1.0f));
+    world_.step();
+    lift_stick("MoveStick");
+    EXPECT_FALSE(controller().Drive);
+    controller().fly_click();
+    EXPECT_TRUE(Player_Tps_Controller::isflying);
+}
+
 TEST_F(JetPackTest, InTheTutorialTheFlyButtonHandsOverToTheMoveStickGuide) {
     platform::GameObject& fly_guide = world_.create("fly_btn_guide");
     platform::GameObject& move_guide = world_.create("move_joystick_guide");

@@ -11,6 +11,7 @@
 #include "platform/math/scalar.h"
 #include "platform/math/vector.h"
 #include "platform/physics/physics_queries.h"
+#include "player/player_tps_controller.h"
 
 namespace ai {
 
@@ -86,6 +87,11 @@ void RagdollHelper::finish_blend() {
         invoke("delay", k_layers_back_after);
     } else if (is_player()) {
         set_root_layer("Player");
+        // Whatever threw the player (a blast out of the seat among them), it gets up on foot.
+        if (Player_Tps_Controller* player = Player_Tps_Controller::tps_controller.get()) {
+            if (platform::GameObject* driving = player->drive_car_ui.get()) driving->set_active(false);
+            if (platform::GameObject* on_foot = player->player_control_ui.get()) on_foot->set_active(true);
+        }
     }
     if (platform::RigidBody* own = m_rigidbody.get()) own->set_is_kinematic(false);
     set_get_up_bools(false, false);

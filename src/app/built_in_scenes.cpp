@@ -10,6 +10,7 @@
 #include "content/city_scenes.h"
 #include "content/project_settings.h"
 #include "platform/math/rotation.h"
+#include "player/car_yard_scene.h"
 #include "player/melee_yard_scene.h"
 #include "player/player_spawn.h"
 #include "player/player_yard_scene.h"
@@ -51,6 +52,7 @@ void register_built_in_scenes(platform::Engine& engine) {
         {arcade_car::k_arcade_scene_name, arcade_car::build_arcade_scene},
         {player::k_player_yard, player::build_player_yard},
         {player::k_melee_yard, player::build_melee_yard},
+        {player::k_car_yard, player::build_car_yard},
         {ai::k_crowd_yard, ai::build_crowd_yard_scene},
         {ai::k_crowd_yard_alarm, ai::build_crowd_yard_alarm_scene},
         {ai::k_gunfire_range, ai::build_gunfire_range_scene},

@@ -57,32 +57,15 @@ void Player_Tps_Controller::Restart() {
 }
 
 void Player_Tps_Controller::leave_car_for_revival() {
-    traffic::main_car_ai_script* car = nullptr;
-    for (platform::Transform* t = transform().parent(); t && !car; t = t->parent())
-        car = t->game_object().get_component<traffic::main_car_ai_script>();
-    if (FreeLookCam* rig = free_look_cam_script.get()) {
-        rig->m_UpdateType = AbstractTargetFollower::FixedUpdate;
-        rig->SetTarget(&transform());
-    }
-    if (platform::GameObject* pivot = camera_pivot.get()) pivot->transform().set_local_position(first_pos);
-    character_components(true);
-    Drive = false;
-    go_towards_car_door = false;
-    car_door_open_smoothness = false;
-    car_door_close_smoothness = false;
-    get_out_of_car = false;
-    close_door_outing_car = false;
-    target = nullptr;
-    set_animator_bool("drive_car", false);
-    set_animator_bool("exit_car", false);
-    not_allowed_to_walk = false;
-    switch_camera_towards_car = false;
-    const platform::Quat r = transform().rotation();
-    transform().set_rotation(platform::normalized(platform::quat_xyzw(0.0f, r.y, 0.0f, r.w)));
+    // The car holding the player, else the one the sequence was taking.
+    const platform::Transform* holder = transform().parent();
+    traffic::main_car_ai_script* car =
+        holder ? holder->game_object().get_component_in_parent<traffic::main_car_ai_script>() : nullptr;
+    if (!car) car = car_ai_get_components.get();
+    player_things_recover_after_blast();
     if (car) {
         car->check_player = false;
-        car->BrakeApply();
+        car->BrakeApply_whenplayergetoutofcar();
     }
     transform().set_parent(nullptr);
-    if (platform::NavMeshObstacle* obstacle = obstacle_player.get()) obstacle->set_enabled(true);
 }

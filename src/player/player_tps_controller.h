@@ -5,7 +5,8 @@
 //
 // Files: player_tps_controller.cpp (creation, start-up, the loop), player_camera_operations.cpp,
 // player_stamina.cpp, player_health.cpp, player_revival.cpp, player_money.cpp, player_weapon_files.cpp,
-// player_gun_pose.cpp, player_melee_steps.cpp, player_car_steps.cpp, player_sounds.cpp; the
+// player_gun_pose.cpp, player_melee_*.cpp, player_car_entry.cpp, player_car_steps.cpp,
+// player_jet_pack.cpp, player_trigger_volumes.cpp, player_blast_recovery.cpp, player_sounds.cpp; the
 // declarations in player_tps_controller_fields.h.
 
 #include <array>
@@ -43,6 +44,7 @@
 #include "player/player_class_wide_state.h"
 #include "player/third_person_character.h"
 #include "save/save_records.h"
+#include "traffic/main_car_ai_script.h"
 
 // The class-wide flags and references come from PlayerClassWideState.
 class Player_Tps_Controller : public platform::Behaviour, public PlayerClassWideState {
@@ -123,13 +125,34 @@ public:
     platform::AudioClip blood_impact_sound;
     platform::AudioClip car_collide_sound;
 
-    // --- vehicle
-    platform::Ref<platform::Transform> target;
-    bool go_towards_car_door = false;
-    bool car_door_open_smoothness = false;
-    bool car_door_close_smoothness = false;
-    bool get_out_of_car = false;
-    bool close_door_outing_car = false;
+    // --- vehicle and flight
+    platform::Ref<traffic::main_car_ai_script> car_ai_get_components;     // the car entered, driven or left
+    platform::Ref<platform::GameObject> object_that_hit;                  // the last car entry volume entered
+    platform::Ref<platform::NavMeshObstacle> object_hit_obstacle_car_ai;  // on while walking to the car
+    platform::Ref<platform::GameObject> sit_place;                        // the car's seat
+    platform::Ref<platform::GameObject> driver;         // the car's own driver; may be absent or off
+    platform::Ref<platform::GameObject> car_door;       // swings about its local vertical axis
+    platform::Ref<platform::Transform> target;          // the door point: where the player enters and leaves
+    bool go_towards_car_door = false;                   // walking to the door point
+    bool car_door_open_smoothness = false;              // door opening, sliding into the seat
+    bool car_door_close_smoothness = false;             // door closing behind the seated player
+    bool get_out_of_car = false;                        // door opening, sliding out
+    bool close_door_outing_car = false;                 // door closing behind the player on foot
+    platform::Ref<platform::GameObject> car_drive_btn;  // shown inside a car's entry volume
+    platform::Ref<platform::GameObject> car_exit_btn;
+    platform::Ref<platform::GameObject> drive_car_ui;       // the driving controls
+    platform::Ref<platform::GameObject> player_control_ui;  // the on-foot controls
+    platform::Ref<platform::GameObject> near_bullet_sound;  // the near-miss volume round the player
+    platform::Ref<platform::GameObject> jet_pack;
+    platform::Ref<platform::GameObject> flyon_btn;
+    platform::Ref<platform::GameObject> flyoff_btn;
+    platform::Ref<platform::GameObject> fly_particle_lefthand;
+    platform::Ref<platform::GameObject> fly_particle_righthand;
+    platform::Ref<platform::GameObject> fly_particle_leftfoot;
+    platform::Ref<platform::GameObject> fly_particle_rightfoot;
+    platform::Ref<platform::AudioSource> car_door_audio_source;
+    platform::AudioClip car_door_open_sound;
+    platform::AudioClip car_door_close_sound;
 
     // --- health, stamina and money
     float player_health = 100.0f;
@@ -329,6 +352,31 @@ public:
     // Slow motions started and not yet ended (they may overlap; the first to end restores time).
     int slow_motions_running() const { return slow_motions_running_; }
 
+    // --- car entry and exit (player_car_entry.cpp; the per-frame steps in player_car_steps.cpp)
+    // The drive button: flight off, then the walk to the remembered car's door.
+    void drive_car();
+    // Takes the car's seat, door, driver and door point from its entry volume and starts the walk.
+    void car_drive_door_functionality(platform::GameObject* object_that_collide);
+    // At the door point: the car stops and the player joins its seat, or the entry ends when the car
+    // has gone back to its pool.
+    void car_door_functionality_when_needed();
+    void Open_car_door();
+    // Ends the entry and gives the player control back.
+    void open_door_only_when_there_is_Car();
+    // Events of the entry clip: the door opens; the door closes and the driving controls appear.
+    void door_open_event();
+    void door_roll_event();
+    // The exit button.
+    void Exit_car();
+    // Events of the exit clip: the door opens; the door closes behind the player.
+    void out_of_car();
+    void out_car_door_close();
+    void on_trigger_exit(platform::Collider& other) override;
+
+    // --- jet pack (player_jet_pack.cpp)
+    void fly_click();
+    void fly_off();
+
     // --- sounds (player_sounds.cpp)
     void walksound();
     void walksound2();
@@ -363,9 +411,25 @@ private:
     void strike(platform::Collider& struck, const MeleeBlow& blow, platform::Vec3 point);
     void face_locked_enemy();
     void melee_swing(const platform::AudioClip& swing);
-    // The five car steps (player_car_steps.cpp).
+    // The five car steps (player_car_steps.cpp). Each step returns false when the entry was
+    // abandoned in it, and nothing more of the sequence runs that frame.
     void car_sequence();
+    bool walk_to_car_door_step();
+    bool door_open_step();
+    void door_close_after_entry_step();
+    void get_out_step();
+    void door_close_after_exit_step();
+    void throw_driver_out(platform::GameObject& thrown);
+    bool driver_still_aboard() const;
     void abandon_walk_to_car();
+    // Whether the door's holder (the car body) is still switched on; false once the car is recycled.
+    bool car_still_there() const;
+    // The exit button's steps, shared with the blast and with a revival while seated.
+    void begin_exit();
+    // Back on foot at once: the end of the exit's last step without waiting for the door.
+    void stand_up_out_of_car();
+    void play_door_sound(const platform::AudioClip& clip);
+    static void set_object_shown(platform::Ref<platform::GameObject>& object, bool shown);
     // The weapon entry named like the pick-up collider's object becomes the selection (gunplay).
     void pick_up_weapon(platform::Collider& pickup, bool rifle);
     void pick_up_money(platform::Collider& money);

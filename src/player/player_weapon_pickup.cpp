@@ -1,23 +1,6 @@
 // Walking over a weapon pick-up selects that weapon; its model appears when the draw clip says so.
-// Money pick-ups go to the money code; a car body shows the super-kick button.
 
 #include "player/player_tps_controller.h"
-
-void Player_Tps_Controller::on_trigger_enter(platform::Collider& other) {
-    // A car body within reach offers the super kick, whatever else the volume is.
-    if (other.compare_tag("AI_Cars")) {
-        if (platform::GameObject* button = kick_btn.get()) button->set_active(true);
-        trigger_object_hitting_car = &other.transform();
-        cache_rigidbody_trigger_kick_car_object = other.attached_rigid_body();
-    }
-    if (other.compare_tag("Pickable_Rifles")) {
-        pick_up_weapon(other, true);
-    } else if (other.compare_tag("Pickable_guns")) {
-        pick_up_weapon(other, false);
-    } else if (other.compare_tag("Money")) {
-        pick_up_money(other);
-    }
-}
 
 void Player_Tps_Controller::pick_up_weapon(platform::Collider& pickup, bool rifle) {
     const std::string& name = pickup.game_object().name();

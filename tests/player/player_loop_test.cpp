@@ -167,7 +167,7 @@ TEST_F(PlayerLoopTest, RunningSpendsAndWidensTheView) {
 TEST_F(PlayerLoopTest, MoveStickCancelsAWalkToACarOnlyBeforeTheDoor) {
     struct Case {
         const char* name;
-        bool at_door;
+        bool at_door;  // arrived: committed to the entry, no longer walking
         bool drive_after;
     };
     const Case cases[] = {
@@ -176,10 +176,11 @@ TEST_F(PlayerLoopTest, MoveStickCancelsAWalkToACarOnlyBeforeTheDoor) {
     };
     world_.step();
     platform::GameObject& door = world_.create("DoorPoint");
+    door.transform().set_position(Vec3(0.0f, 0.0f, 5.0f));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         controller().Drive = true;
-        controller().go_towards_car_door = true;
+        controller().go_towards_car_door = !c.at_door;
         controller().target = &door.transform();
         Player_Tps_Controller::not_allowed_to_walk = c.at_door;
         p.free_look->m_UpdateType = AbstractTargetFollower::LateUpdate;
@@ -189,7 +190,7 @@ TEST_F(PlayerLoopTest, MoveStickCancelsAWalkToACarOnlyBeforeTheDoor) {
         EXPECT_TRUE(Touch_joystick_optimise::move_joystick_touch);
         lift_stick("MoveStick");
         EXPECT_EQ(controller().Drive, c.drive_after);
-        EXPECT_EQ(controller().go_towards_car_door, c.drive_after);
+        EXPECT_FALSE(controller().go_towards_car_door);
         EXPECT_EQ(controller().target.get() != nullptr, c.drive_after);
         EXPECT_EQ(p.free_look->m_UpdateType, c.drive_after ? 1 : 0);
         EXPECT_EQ(p.player->get_component<ThirdPersonCharacter>()->enabled(), !c.drive_after);

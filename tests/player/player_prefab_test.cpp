@@ -82,12 +82,13 @@ TEST_F(PlayerTest, PrefabBuiltPlayerIsWiredAsTheGameExpects) {
     EXPECT_NE(c.shakeit.get(), nullptr);
     EXPECT_EQ(p.free_look->m_Target.get(), &p.player->transform());
 
-    // Two distinct audio sources, in order.
+    // Three distinct audio sources, in order; the third is the car door's.
     std::vector<platform::AudioSource*> sources;
     p.player->get_components(sources);
-    ASSERT_EQ(sources.size(), 2u);
+    ASSERT_EQ(sources.size(), 3u);
     EXPECT_EQ(c.audio_source.get(), sources[0]);
     EXPECT_EQ(c.audio_source2.get(), sources[1]);
+    EXPECT_EQ(c.car_door_audio_source.get(), sources[2]);
 
     // The HUD the stamina, money and ammunition operations write.
     EXPECT_EQ(c.player_health_bar.get(),
@@ -128,8 +129,8 @@ TEST_F(PlayerTest, PrefabBuiltPlayerIsWiredAsTheGameExpects) {
         const char* x;
         const char* y;
     };
-    for (const Stick& s : {Stick{"Move/MoveStick", "Horizontal", "Vertical"},
-                           Stick{"Rotate/RotateStick", "Mouse X", "Mouse Y"}}) {
+    for (const Stick& s : {Stick{"player_control_ui/Move/MoveStick", "Horizontal", "Vertical"},
+                           Stick{"player_control_ui/Rotate/RotateStick", "Mouse X", "Mouse Y"}}) {
         SCOPED_TRACE(s.path);
         platform::Transform* t = p.touch_controls->transform().find(s.path);
         ASSERT_NE(t, nullptr);
@@ -144,7 +145,8 @@ TEST_F(PlayerTest, PrefabBuiltPlayerIsWiredAsTheGameExpects) {
         bool is_key;
     };
     for (const Control& b :
-         {Control{"Run", "Run", false}, Control{"Jump", "Jump", false}, Control{"Crouch", "C", true}}) {
+         {Control{"player_control_ui/Run", "Run", false}, Control{"player_control_ui/Jump", "Jump", false},
+          Control{"player_control_ui/Crouch", "C", true}}) {
         SCOPED_TRACE(b.name);
         platform::Transform* t = p.touch_controls->transform().find(b.name);
         ASSERT_NE(t, nullptr);

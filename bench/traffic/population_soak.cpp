@@ -2,7 +2,8 @@
 // (15 s each way), with the population manager running at a quality preset (argument 0..3; default 0).
 // Checked every frame after start-up, printed every 60 s of game time, exit 1 when a limit broke:
 //   active   pool members switched on (cars, people, police); never above the preset's cap
-//            (15 at level 0: below 16; 10 at the other levels)
+//            (a spawn goes ahead while fewer than 16 are on at its check, and at most 10 at the
+//            other levels, so 16 at level 0 and 11 at the others)
 //   in_view  share of frames with at least one pool member's capsule inside the camera's view
 //            (goal: most of the time, above 50 %)
 //   objects  the scene's object count; never different from the count after start-up
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "population soak: the quality presets did not load\n");
         return 2;
     }
-    const int cap = level == 0 ? traffic::k_population_below - 1 : traffic::k_reduced_quality_population;
+    const int cap = level == 0 ? traffic::k_population_below : traffic::k_reduced_quality_population + 1;
     bench_support::PopulatedCity city;
     platform::random_reseed(25);
     city.restart("first", bench_support::walk_loop_script(k_seconds));

@@ -1,5 +1,6 @@
 // The manager's scan chains, the view test and the three spawn operations.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -93,7 +94,13 @@ bool AI_Manager::clear_of(platform::Transform& node, float radius, platform::Lay
 }
 
 bool AI_Manager::population_allows(std::int32_t own_counter, std::int32_t own_limit) const {
-    const std::int32_t total = traffic_car_counter + traffic_human_counter + traffic_police_counter;
+    // The car counter is cleared after every car check and the others on refusals, so the counters
+    // alone would let a pedestrian spawn forget the cars on the road: each pool counts here with at
+    // least the members it has switched on, so the total budget holds across the pools.
+    const std::int32_t total =
+        std::max(traffic_car_counter, active_members(all_cars_spawned)) +
+        std::max(traffic_human_counter, active_members(all_ai_characters_spawned)) +
+        std::max(traffic_police_counter, active_members(all_ai_police_characters_spawned));
     const std::int32_t scale = population_scale < 1 ? 1 : population_scale;
     if (own_counter > own_limit || total >= k_population_below * scale) return false;
     return quality_level == 0 || total <= k_reduced_quality_population * scale;

@@ -220,6 +220,29 @@ TEST_F(PopulationTest, TheTotalCapIsBelowSixteenAndAtMostTenBelowTheTopQuality) 
     }
 }
 
+TEST_F(PopulationTest, TheTotalCapCountsTheCarsOnTheRoadThoughTheCarCounterWasCleared) {
+    platform::Transform& node = *path("walk", k_walk_layer, {{0, 0.3f, 10}}).transform().child(0);
+    manager_->humans_ai = {&template_object("walker", "Enemy_Civilian", false)};
+    manager_->total_human_pool_spawned = 1;
+    manager_->radius_for_creating_ai_humans = 1;
+    manager_->human = 100;
+    world_.step(2);
+    AI_Manager::quality_level = 0;
+    for (int c = 0; c < 16; ++c)
+        manager_->all_cars_spawned.push_back(&world_.create("car"));
+    for (const auto& [cars_on_road, spawns] : {std::pair{15, true}, std::pair{16, false}}) {
+        manager_->all_ai_characters_spawned[0]->set_active(false);
+        for (int c = 0; c < 16; ++c)
+            manager_->all_cars_spawned[static_cast<std::size_t>(c)]->set_active(c < cars_on_road);
+        manager_->traffic_car_counter = 0;  // as every car check leaves it
+        manager_->traffic_human_counter = 0;
+        manager_->traffic_police_counter = 0;
+        manager_->Create_humans_intelligently(&node);
+        EXPECT_EQ(active(manager_->all_ai_characters_spawned).size(), spawns ? 1u : 0u)
+            << cars_on_road << " cars on the road";
+    }
+}
+
 TEST_F(PopulationTest, ASpawnNodeWithSomethingInItsClearanceIsRefused) {
     platform::Transform& node = *path("walk", k_walk_layer, {{0, 0.3f, 10}}).transform().child(0);
     manager_->humans_ai = {&template_object("walker", "Enemy_Civilian", false)};

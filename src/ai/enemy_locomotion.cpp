@@ -64,7 +64,7 @@ void EnemySubscribe::CheckGroundStatus() {
     // Trigger volumes (path nodes, car entry spheres) are nothing to stand on.
     ground.triggers = platform::QueryTriggers::ignore;
     const bool headroom = prepare_headroom_cast(queries[1]);
-    platform::cast_together(std::span(queries.data(), headroom ? 2 : 1));
+    platform::cast_together(std::span(queries.data(), headroom ? 2 : 1), &cast_memo_);
     headroom_checked_ = true;
     headroom_blocked_ = headroom && queries[1].found;
 

@@ -257,6 +257,7 @@ private:
     void land_blow(const platform::Transform* point, const platform::AudioClip& impact,
                    std::string_view reaction_state, int damage);
 
+    platform::CastMemo cast_memo_;  // the resting colliders round the ground and headroom casts
     bool headroom_checked_ = false;
     bool headroom_blocked_ = false;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // One nearest-hit ray or sphere cast of a batch handed to `PhysicsWorld::cast_together`, with its answer.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/core/layers.h"
@@ -9,6 +11,10 @@
 #include "platform/physics/raycast_hit.h"
 
 namespace platform {
+
+namespace detail {
+struct CastMemoAccess;
+}
 
 struct CastQuery {
     Vec3 origin{0.0f};
@@ -22,6 +28,28 @@ struct CastQuery {
     // The answer, as `raycast` or `sphere_cast` gives it.
     bool found = false;
     RaycastHit hit;
+};
+
+// What a caster keeps between its steps for `cast_together` (a character's ground probe and headroom
+// cast): the resting leaves of the broadphase round it (static geometry, triggers, sleeping bodies),
+// walked for again only once its casts leave that room or something resting changed. A copy starts empty.
+class CastMemo {
+public:
+    CastMemo() = default;
+    CastMemo(const CastMemo&) {}
+    CastMemo& operator=(const CastMemo&) {
+        version_ = 0;
+        return *this;
+    }
+
+private:
+    friend struct detail::CastMemoAccess;
+    static constexpr int k_capacity = 24;
+    std::uint64_t version_ = 0;  // the world's resting version it was taken at; 0: nothing kept
+    Vec3 min_{0.0f};
+    Vec3 max_{0.0f};
+    int count_ = 0;
+    std::array<const void*, k_capacity> leaves_{};
 };
 
 }  // namespace platform

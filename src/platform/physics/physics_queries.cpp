@@ -39,9 +39,9 @@ int sphere_cast_all(Vec3 origin, float radius, Vec3 direction, float max_distanc
     return w ? w->sphere_cast_all(origin, radius, direction, max_distance, hits, mask, triggers) : 0;
 }
 
-void cast_together(std::span<CastQuery> queries) {
+void cast_together(std::span<CastQuery> queries, CastMemo* memo) {
     if (PhysicsWorld* w = physics_world()) {
-        w->cast_together(queries);
+        w->cast_together(queries, memo);
         return;
     }
     for (CastQuery& query : queries)

@@ -32,7 +32,7 @@ int sphere_cast_all(Vec3 origin, float radius, Vec3 direction, float max_distanc
                     std::optional<LayerMask> mask = std::nullopt,
                     QueryTriggers triggers = QueryTriggers::use_global);
 // Without a physics world every query finds nothing.
-void cast_together(std::span<CastQuery> queries);
+void cast_together(std::span<CastQuery> queries, CastMemo* memo = nullptr);
 int overlap_sphere(Vec3 centre, float radius, std::span<Collider*> out,
                    std::optional<LayerMask> mask = std::nullopt,
                    QueryTriggers triggers = QueryTriggers::use_global);

@@ -82,7 +82,7 @@ WorldImpl::WorldImpl(PhysicsWorld& world_owner) : owner(world_owner) {
     // Kinematic triggers meeting static volumes are wanted pairs, not a mistake worth a console line.
     dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() |
                                    btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<WatchedBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());

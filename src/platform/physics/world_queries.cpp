@@ -408,6 +408,45 @@ float clip_distance(float max_distance) {
 
 }  // namespace
 
+// Room a memo keeps round the casts it was taken for: a walker leaves it after about half a second.
+constexpr float k_memo_room = 0.75f;
+constexpr float k_memo_room_up = 0.5f;
+
+struct CastMemoAccess {
+    // The resting leaves touching `all`, from the memo when it covers them, else from a walk of the
+    // resting set for a room round them that the memo keeps.
+    static void gather_resting(WatchedBroadphase& broadphase, btAlignedObjectArray<const btDbvtNode*>& stack,
+                               CastMemo& memo, const btDbvtVolume& all, LeafGatherer& gatherer) {
+        btDbvt& resting = broadphase.m_sets[1];
+        const bool covered = memo.version_ == broadphase.resting_version() &&
+                             btDbvtVolume::FromMM(to_bt(memo.min_), to_bt(memo.max_)).Contain(all);
+        if (!covered) {
+            // Walk the resting set once for a room round the casts, kept until they leave it.
+            memo.version_ = 0;
+            btVector3 lo = all.Mins() - btVector3(k_memo_room, k_memo_room_up, k_memo_room);
+            btVector3 hi = all.Maxs() + btVector3(k_memo_room, k_memo_room_up, k_memo_room);
+            std::array<const btDbvtNode*, CastMemo::k_capacity> kept;
+            LeafGatherer room;
+            room.out = kept;
+            resting.collideTVNoStackAlloc(resting.m_root, btDbvtVolume::FromMM(lo, hi), stack, room);
+            if (room.overflow) {
+                resting.collideTVNoStackAlloc(resting.m_root, all, stack, gatherer);
+                return;
+            }
+            memo.count_ = room.count;
+            std::copy_n(kept.begin(), room.count, memo.leaves_.begin());
+            memo.min_ = from_bt(lo);
+            memo.max_ = from_bt(hi);
+            memo.version_ = broadphase.resting_version();
+        }
+        // The kept leaves are in the order a walk of the unchanged set meets them.
+        for (int i = 0; i < memo.count_; ++i) {
+            const auto* leaf = static_cast<const btDbvtNode*>(memo.leaves_[static_cast<std::size_t>(i)]);
+            if (Intersect(leaf->volume, all)) gatherer.Process(leaf);
+        }
+    }
+};
+
 }  // namespace detail
 
 namespace {
@@ -538,7 +577,7 @@ PreparedCast prepare_cast(const CastQuery& query) {
 
 }  // namespace
 
-void PhysicsWorld::cast_together(std::span<CastQuery> queries) {
+void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
     std::array<PreparedCast, 8> prepared;
     std::array<const btDbvtNode*, k_batch_leaves> leaves;
     detail::LeafGatherer gatherer;
@@ -560,8 +599,15 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries) {
         }
         if (!any) return;
         impl_->flush();
-        for (btDbvt& set : impl_->broadphase->m_sets)
-            set.collideTVNoStackAlloc(set.m_root, all, impl_->query_stack, gatherer);
+        detail::WatchedBroadphase& broadphase = *impl_->broadphase;
+        btDbvt& moving = broadphase.m_sets[0];
+        moving.collideTVNoStackAlloc(moving.m_root, all, impl_->query_stack, gatherer);
+        if (memo) {
+            detail::CastMemoAccess::gather_resting(broadphase, impl_->query_stack, *memo, all, gatherer);
+        } else {
+            btDbvt& resting = broadphase.m_sets[1];
+            resting.collideTVNoStackAlloc(resting.m_root, all, impl_->query_stack, gatherer);
+        }
     }
     if (gatherer.overflow) {
         // Too many to share one walk: each asks the world on its own, with the same answers.

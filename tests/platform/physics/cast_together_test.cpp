@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,9 @@ protected:
     }
 
     // Each query of the batch against the same query asked alone.
-    void expect_as_alone(std::span<CastQuery> batch, const std::string& what) {
-        platform::cast_together(batch);
+    void expect_as_alone(std::span<CastQuery> batch, const std::string& what,
+                         platform::CastMemo* memo = nullptr) {
+        platform::cast_together(batch, memo);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             const CastQuery& q = batch[i];
             RaycastHit alone;
@@ -158,6 +160,47 @@ TEST_F(CastTogetherTest, slanted_long_and_unusable_casts_and_crowded_batches_ans
     for (int i = 0; i < 11; ++i)
         many.push_back(ground_probe(Vec3(-5.0f + i, 0.15f, 3), 0.3f));
     expect_as_alone(many, "more casts than one batch holds");
+}
+
+// A walker keeps a memo of the resting colliders round it from step to step; its answers must follow
+// every change of what rests there: geometry added, switched off, moved, and a body falling asleep.
+TEST_F(CastTogetherTest, a_memo_kept_from_step_to_step_answers_as_alone_while_what_rests_changes) {
+    build_street();
+    platform::GameObject& crate = box("crate", Vec3(3, 1.2f, 0), Vec3(1, 0.4f, 1));
+    platform::GameObject& ball = sphere("ball", Vec3(5, 3, 0), 0.4f);
+    body(ball, 1.0f, true);
+    platform::CastMemo memo;
+    int found = 0;
+    for (int step = 0; step < 240; ++step) {
+        // Walking along x over the kerb, under the awning, then back; the world changes round it.
+        const float x = step < 120 ? -9.0f + 0.12f * step : 5.4f - 0.12f * (step - 120);
+        const Vec3 feet(x, 0.0f, 2.2f + 0.5f * std::sin(0.1f * step));
+        if (step == 30) box("new crate", Vec3(x + 1.5f, 1.3f, 2.2f), Vec3(1, 0.3f, 1));
+        if (step == 60) crate.get_component<platform::Collider>()->set_enabled(false);
+        if (step == 80) crate.get_component<platform::Collider>()->set_enabled(true);
+        if (step == 100) crate.transform().set_position(Vec3(x - 1.0f, 1.2f, 2.2f));
+        if (step == 130) crate.transform().set_position(Vec3(x - 0.5f, 1.1f, 2.2f));
+        std::array<CastQuery, 2> batch = {
+            ground_probe(feet, 0.3f),
+            headroom(feet, 0.15f, 1.8f, platform::k_all_layers, QueryTriggers::ignore)};
+        expect_as_alone(batch, "step " + std::to_string(step), &memo);
+        found += batch[1].found;
+        steps(1);
+    }
+    // The headroom cast met the awning, the crate and the new crate along the way.
+    EXPECT_GT(found, 20);
+    // The ball fell onto the ground and went to sleep: its rest joined what memos keep.
+    EXPECT_LT(ball.transform().position().y, 0.5f);
+    platform::CastMemo beside_the_ball;
+    for (int step = 0; step < 3; ++step) {
+        std::array<CastQuery, 1> probe = {
+            headroom(Vec3(5, 0, 0.1f), 0.3f, 1.8f, std::nullopt, QueryTriggers::ignore)};
+        probe[0].origin.y = 0.8f;
+        probe[0].direction = Vec3(0, -1, 0);
+        expect_as_alone(probe, "beside the ball, step " + std::to_string(step), &beside_the_ball);
+        EXPECT_TRUE(probe[0].found);
+        steps(1);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // include it; game code never sees Bullet.
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -112,6 +114,40 @@ struct PendingEvent {
     std::array<RawContact, Collision::k_max_contacts> contacts{};
 };
 
+// Bullet's broadphase, telling when its resting set (the leaves of objects that did not move over the
+// last two steps: static geometry, triggers, sleeping bodies) may have changed: a leaf joined or left
+// it, or the library is still reordering it after leaves joined. A caster's memo of resting leaves
+// near it (`CastMemo`) holds while the version it read stands.
+class WatchedBroadphase final : public btDbvtBroadphase {
+public:
+    std::uint64_t resting_version() const { return resting_version_; }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) resting_changed();
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max,
+                 btDispatcher* dispatcher) override {
+        if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) resting_changed();
+        btDbvtBroadphase::setAabb(proxy, min, max, dispatcher);
+    }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        // Leaves not moved for two steps are about to join the resting set; after they do, the library
+        // reorders the set over the following steps, which changes the order a walk meets its leaves.
+        if (m_fixedleft > 0 || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) resting_changed();
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+
+private:
+    // Process-wide, so a memo taken in one world never matches another's.
+    static std::uint64_t next_version() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+    void resting_changed() { resting_version_ = next_version(); }
+    std::uint64_t resting_version_ = next_version();
+};
+
 class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(WorldImpl& impl) : impl_(impl) {}
@@ -128,7 +164,7 @@ struct WorldImpl {
     PhysicsWorld& owner;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<WatchedBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter filter{*this};

@@ -104,6 +104,10 @@ struct PairRecord {
     std::array<RawContact, Collision::k_max_contacts> contacts{};
 };
 
+// Room the world keeps for a step's contact points and for its trigger and collision events.
+constexpr std::size_t k_reserved_contact_points = 1024;
+constexpr std::size_t k_reserved_pair_events = 256;
+
 struct PendingEvent {
     enum class Kind { trigger_enter, trigger_exit, collision_enter };
     Kind kind = Kind::trigger_enter;

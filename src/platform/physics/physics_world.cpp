@@ -83,7 +83,7 @@ WorldImpl::WorldImpl(PhysicsWorld& world_owner) : owner(world_owner) {
     dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() |
                                    btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
     broadphase = std::make_unique<WatchedBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = std::make_unique<RoomySolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
     world->getPairCache()->setOverlapFilterCallback(&filter);

@@ -152,6 +152,23 @@ private:
     std::uint64_t resting_version_ = next_version();
 };
 
+// Bullet's solver with room for a city's contacts in one solve: its lists grow to the most one solve
+// has had, which a crowd could reach for the first time in the middle of play (the population soak,
+// two heap calls after its first minute).
+class RoomySolver final : public btSequentialImpulseConstraintSolver {
+public:
+    RoomySolver() {
+        m_tmpSolverBodyPool.reserve(256);
+        m_tmpSolverContactConstraintPool.reserve(512);
+        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
+        m_tmpSolverNonContactConstraintPool.reserve(256);
+        m_orderTmpConstraintPool.reserve(512);
+        m_orderFrictionConstraintPool.reserve(1024);
+        m_orderNonContactConstraintPool.reserve(256);
+        m_tmpConstraintSizesPool.reserve(256);
+    }
+};
+
 class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(WorldImpl& impl) : impl_(impl) {}
@@ -169,7 +186,7 @@ struct WorldImpl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<WatchedBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<RoomySolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter filter{*this};
 

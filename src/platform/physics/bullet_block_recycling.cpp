@@ -6,12 +6,9 @@ namespace platform::detail {
 namespace {
 
 // 32 B up to 4 KiB: the pair caches two touching compound bodies make grow past 256 bytes. The spare
-// stock covers more pairs touching at once than ever before in the run (a crowd meeting a car): it is
-// taken after a scene's first 50 steps, before the population has come up, and every pair of two
-// compound bodies that meet takes a block of 32, 64 and 128 bytes (its algorithm, its child-pair cache
-// and that cache's table). Bullet runs on the main thread only.
-constinit SizeClassBlockPool<BulletBlockCounts::k_classes, 32, NoLock> pool({1024, 256, 256, 64, 32, 16, 8,
-                                                                             4});
+// stock covers more pairs touching at once than ever before in the run (a crowd meeting a car).
+// Bullet runs on the main thread only.
+constinit SizeClassBlockPool<BulletBlockCounts::k_classes, 32, NoLock> pool({256, 64, 64, 32, 16, 16, 4, 4});
 constinit bool installed_hook = false;
 
 [[maybe_unused]] void* allocate(std::size_t size) {

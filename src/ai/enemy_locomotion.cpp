@@ -2,7 +2,9 @@
 // parameters and, through root motion, the velocity of a body no agent walks. Also the facing and
 // footstep hooks.
 
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "ai/enemy_subscribe.h"
 #include "platform/core/time.h"
@@ -42,23 +44,33 @@ void EnemySubscribe::Move(Vec3 move, bool crouch, bool jump) {
     } else {
         HandleAirborneMovement();
     }
-    // Both capsule steps ask the same question of the same world: cast once per step.
-    headroom_checked_ = false;
+    // Both capsule steps ask the same question of the same world: the ground check cast it once.
     ScaleCapsuleForCrouching(crouch);
     PreventStandingInLowHeadroom();
+    headroom_checked_ = false;
     UpdateAnimator(move);
 }
 
 void EnemySubscribe::CheckGroundStatus() {
     ThirdPersonChAI& tuning = TP_character_ai;
     tuning.m_GroundCheckDistance = std::max(tuning.m_GroundCheckDistance, k_min_ground_probe);
-    platform::RaycastHit hit;
+    // The ground probe and the step's headroom cast are asked together: one walk of the world's
+    // broadphase serves both, and nothing moves between them within the step.
+    std::array<platform::CastQuery, 2> queries;
+    platform::CastQuery& ground = queries[0];
+    ground.origin = transform().position() + platform::k_up * k_min_ground_probe;
+    ground.direction = platform::k_down;
+    ground.max_distance = tuning.m_GroundCheckDistance;
     // Trigger volumes (path nodes, car entry spheres) are nothing to stand on.
-    const bool found =
-        platform::raycast(transform().position() + platform::k_up * k_min_ground_probe, platform::k_down,
-                          tuning.m_GroundCheckDistance, hit, std::nullopt, platform::QueryTriggers::ignore);
+    ground.triggers = platform::QueryTriggers::ignore;
+    const bool headroom = prepare_headroom_cast(queries[1]);
+    platform::cast_together(std::span(queries.data(), headroom ? 2 : 1), &cast_memo_);
+    headroom_checked_ = true;
+    headroom_blocked_ = headroom && queries[1].found;
+
+    const bool found = ground.found;
     if (found) {
-        m_GroundNormal = hit.normal;
+        m_GroundNormal = ground.hit.normal;
         m_IsGrounded = true;
     } else {
         m_IsGrounded = false;
@@ -96,18 +108,29 @@ void EnemySubscribe::HandleAirborneMovement() {
         body->velocity().y < 0.0f ? m_OrigGroundCheckDistance : k_rising_ground_probe;
 }
 
-bool EnemySubscribe::headroom_blocked() {
-    if (headroom_checked_) return headroom_blocked_;
-    headroom_checked_ = true;
-    headroom_blocked_ = false;
+bool EnemySubscribe::prepare_headroom_cast(platform::CastQuery& query) const {
     const platform::RigidBody* body = m_Rigidbody.get();
     const platform::CapsuleCollider* capsule = m_Capsule.get();
     if (!body || !capsule) return false;
     const float radius = capsule->radius() * k_Half;
-    const Vec3 origin = body->transform().position() + platform::k_up * radius;
-    platform::RaycastHit hit;
-    headroom_blocked_ = platform::sphere_cast(origin, radius, platform::k_up, m_CapsuleHeight - radius, hit,
-                                              platform::k_all_layers, platform::QueryTriggers::ignore);
+    query.origin = body->transform().position() + platform::k_up * radius;
+    query.direction = platform::k_up;
+    query.max_distance = m_CapsuleHeight - radius;
+    query.sphere = true;
+    query.radius = radius;
+    query.mask = platform::k_all_layers;
+    query.triggers = platform::QueryTriggers::ignore;
+    return true;
+}
+
+bool EnemySubscribe::headroom_blocked() {
+    if (headroom_checked_) return headroom_blocked_;
+    headroom_checked_ = true;
+    platform::CastQuery query;
+    headroom_blocked_ = false;
+    if (!prepare_headroom_cast(query)) return false;
+    headroom_blocked_ = platform::sphere_cast(query.origin, query.radius, query.direction, query.max_distance,
+                                              query.hit, query.mask, query.triggers);
     return headroom_blocked_;
 }
 

@@ -34,6 +34,7 @@
 #include "platform/math/types.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_input.h"
+#include "platform/physics/cast_query.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/raycast_hit.h"
@@ -245,6 +246,8 @@ private:
     void tick_flee();
     float camera_distance(const platform::Camera* camera);
     bool headroom_blocked();  // the upward sphere cast, once per Move
+    // The headroom cast from where the body stands; false without a body and capsule.
+    bool prepare_headroom_cast(platform::CastQuery& query) const;
     void set_capsule_radius(float radius);
     // Gunfire helpers (enemy_gunfire.cpp).
     void shooting_pose_off();
@@ -254,6 +257,7 @@ private:
     void land_blow(const platform::Transform* point, const platform::AudioClip& impact,
                    std::string_view reaction_state, int damage);
 
+    platform::CastMemo cast_memo_;  // the resting colliders round the ground and headroom casts
     bool headroom_checked_ = false;
     bool headroom_blocked_ = false;
 };

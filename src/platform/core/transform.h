@@ -101,14 +101,16 @@ private:
     void mark_moved();
     void rebuild_world_matrix() const;
 
+    // What a pose write touches (the local pose, the stale flag and the version) shares the first cache
+    // lines: an animated crowd writes every bone each frame.
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool world_stale_ = true;
+    std::uint64_t world_version_ = 0;
     Vec3 local_scale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_matrix_{1.0f};
-    mutable bool world_stale_ = true;
-    std::uint64_t world_version_ = 0;
 };
 
 }  // namespace platform

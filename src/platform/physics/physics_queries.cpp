@@ -39,6 +39,15 @@ int sphere_cast_all(Vec3 origin, float radius, Vec3 direction, float max_distanc
     return w ? w->sphere_cast_all(origin, radius, direction, max_distance, hits, mask, triggers) : 0;
 }
 
+void cast_together(std::span<CastQuery> queries, CastMemo* memo) {
+    if (PhysicsWorld* w = physics_world()) {
+        w->cast_together(queries, memo);
+        return;
+    }
+    for (CastQuery& query : queries)
+        query.found = false;
+}
+
 int overlap_sphere(Vec3 centre, float radius, std::span<Collider*> out, std::optional<LayerMask> mask,
                    QueryTriggers triggers) {
     PhysicsWorld* w = physics_world();

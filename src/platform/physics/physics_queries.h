@@ -7,6 +7,7 @@
 
 #include "platform/core/layers.h"
 #include "platform/math/types.h"
+#include "platform/physics/cast_query.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/raycast_hit.h"
 
@@ -30,6 +31,8 @@ bool sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance, 
 int sphere_cast_all(Vec3 origin, float radius, Vec3 direction, float max_distance, std::span<RaycastHit> hits,
                     std::optional<LayerMask> mask = std::nullopt,
                     QueryTriggers triggers = QueryTriggers::use_global);
+// Without a physics world every query finds nothing.
+void cast_together(std::span<CastQuery> queries, CastMemo* memo = nullptr);
 int overlap_sphere(Vec3 centre, float radius, std::span<Collider*> out,
                    std::optional<LayerMask> mask = std::nullopt,
                    QueryTriggers triggers = QueryTriggers::use_global);

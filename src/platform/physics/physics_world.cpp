@@ -82,8 +82,8 @@ WorldImpl::WorldImpl(PhysicsWorld& world_owner) : owner(world_owner) {
     // Kinematic triggers meeting static volumes are wanted pairs, not a mistake worth a console line.
     dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() |
                                    btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
-    broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    broadphase = std::make_unique<WatchedBroadphase>();
+    solver = std::make_unique<RoomySolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
     world->getPairCache()->setOverlapFilterCallback(&filter);
@@ -94,6 +94,11 @@ WorldImpl::WorldImpl(PhysicsWorld& world_owner) : owner(world_owner) {
     gContactAddedCallback = &contact_added;
     // An overlap query's first crowd of hits mid-game (a camera probe meeting a ragdoll's bones).
     overlap_scratch.reserve(256);
+    // The touching pairs of a step, one record per contact point before they merge (the two lists swap
+    // every step): a crowd meeting more at once than ever before in the run grew them in play.
+    pairs.reserve(k_reserved_contact_points);
+    scratch_pairs.reserve(k_reserved_contact_points);
+    events.reserve(k_reserved_pair_events);
 }
 
 WorldImpl::~WorldImpl() {

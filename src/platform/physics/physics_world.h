@@ -14,6 +14,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/layers.h"
 #include "platform/math/types.h"
+#include "platform/physics/cast_query.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/raycast_hit.h"
 
@@ -59,6 +60,12 @@ public:
     int sphere_cast_all(Vec3 origin, float radius, Vec3 direction, float max_distance,
                         std::span<RaycastHit> hits, std::optional<LayerMask> mask = std::nullopt,
                         QueryTriggers triggers = QueryTriggers::use_global);
+    // Nearest-hit rays and sphere casts asked together, each answered as `raycast` or `sphere_cast`
+    // would: the broadphase is walked once for the box round all of them, and each query tests only
+    // what that walk found inside its own box (a character's ground probe and headroom cast, every step).
+    // With a memo, the resting part of the broadphase is walked only when the memo no longer covers the
+    // casts; the answers stay the same.
+    void cast_together(std::span<CastQuery> queries, CastMemo* memo = nullptr);
     // Colliders touching the sphere, in creation order (stable between runs); returns the number written.
     int overlap_sphere(Vec3 centre, float radius, std::span<Collider*> out,
                        std::optional<LayerMask> mask = std::nullopt,

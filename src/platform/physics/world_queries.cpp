@@ -8,6 +8,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -377,6 +378,22 @@ struct LeafCollector final : btDbvt::ICollide {
     }
 };
 
+// Broadphase leaves whose volume touches a box, in the order Bullet's own ray walk meets them (both
+// walk depth first, second child first, the moving set before the resting one).
+struct LeafGatherer final : btDbvt::ICollide {
+    std::span<const btDbvtNode*> out;
+    int count = 0;
+    bool overflow = false;
+
+    void Process(const btDbvtNode* leaf) override {
+        if (count < static_cast<int>(out.size())) {
+            out[count++] = leaf;
+        } else {
+            overflow = true;
+        }
+    }
+};
+
 bool usable_direction(Vec3 direction, Vec3& unit) {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
@@ -390,6 +407,45 @@ float clip_distance(float max_distance) {
 }
 
 }  // namespace
+
+// Room a memo keeps round the casts it was taken for: a walker leaves it after about half a second.
+constexpr float k_memo_room = 0.75f;
+constexpr float k_memo_room_up = 0.5f;
+
+struct CastMemoAccess {
+    // The resting leaves touching `all`, from the memo when it covers them, else from a walk of the
+    // resting set for a room round them that the memo keeps.
+    static void gather_resting(WatchedBroadphase& broadphase, btAlignedObjectArray<const btDbvtNode*>& stack,
+                               CastMemo& memo, const btDbvtVolume& all, LeafGatherer& gatherer) {
+        btDbvt& resting = broadphase.m_sets[1];
+        const bool covered = memo.version_ == broadphase.resting_version() &&
+                             btDbvtVolume::FromMM(to_bt(memo.min_), to_bt(memo.max_)).Contain(all);
+        if (!covered) {
+            // Walk the resting set once for a room round the casts, kept until they leave it.
+            memo.version_ = 0;
+            btVector3 lo = all.Mins() - btVector3(k_memo_room, k_memo_room_up, k_memo_room);
+            btVector3 hi = all.Maxs() + btVector3(k_memo_room, k_memo_room_up, k_memo_room);
+            std::array<const btDbvtNode*, CastMemo::k_capacity> kept;
+            LeafGatherer room;
+            room.out = kept;
+            resting.collideTVNoStackAlloc(resting.m_root, btDbvtVolume::FromMM(lo, hi), stack, room);
+            if (room.overflow) {
+                resting.collideTVNoStackAlloc(resting.m_root, all, stack, gatherer);
+                return;
+            }
+            memo.count_ = room.count;
+            std::copy_n(kept.begin(), room.count, memo.leaves_.begin());
+            memo.min_ = from_bt(lo);
+            memo.max_ = from_bt(hi);
+            memo.version_ = broadphase.resting_version();
+        }
+        // The kept leaves are in the order a walk of the unchanged set meets them.
+        for (int i = 0; i < memo.count_; ++i) {
+            const auto* leaf = static_cast<const btDbvtNode*>(memo.leaves_[static_cast<std::size_t>(i)]);
+            if (Intersect(leaf->volume, all)) gatherer.Process(leaf);
+        }
+    }
+};
 
 }  // namespace detail
 
@@ -487,6 +543,130 @@ int PhysicsWorld::sphere_cast_all(Vec3 origin, float radius, Vec3 direction, flo
     cb.hits.all = true;
     cb.hits.out = hits;
     return sweep(*impl_, cb, origin, radius, unit, length);
+}
+
+namespace {
+
+// How many broadphase leaves a batch of casts may share; a crowded batch is asked query by query.
+constexpr int k_batch_leaves = 64;
+// Room round each cast's box, so the shared walk keeps every leaf Bullet's own walk would test.
+constexpr float k_batch_slack = 1e-3f;
+
+struct PreparedCast {
+    bool usable = false;
+    Vec3 unit{0.0f};
+    float length = 0.0f;
+    btDbvtVolume box;
+};
+
+PreparedCast prepare_cast(const CastQuery& query) {
+    PreparedCast p;
+    p.length = detail::clip_distance(query.max_distance);
+    p.usable = detail::usable_direction(query.direction, p.unit) && p.length > 0.0f &&
+               (!query.sphere || query.radius >= 0.0f);
+    if (!p.usable) return p;
+    const btVector3 from = detail::to_bt(query.origin);
+    const btVector3 to = detail::to_bt(query.origin + p.unit * p.length);
+    const float grow = (query.sphere ? query.radius : 0.0f) + k_batch_slack;
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    p.box = btDbvtVolume::FromMM(lo - btVector3(grow, grow, grow), hi + btVector3(grow, grow, grow));
+    return p;
+}
+
+}  // namespace
+
+void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
+    std::array<PreparedCast, 8> prepared;
+    std::array<const btDbvtNode*, k_batch_leaves> leaves;
+    detail::LeafGatherer gatherer;
+    gatherer.out = leaves;
+    gatherer.overflow = queries.size() > prepared.size();
+    if (!gatherer.overflow) {
+        bool any = false;
+        btDbvtVolume all = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            queries[i].found = false;
+            prepared[i] = prepare_cast(queries[i]);
+            if (!prepared[i].usable) continue;
+            if (any) {
+                Merge(all, prepared[i].box, all);
+            } else {
+                all = prepared[i].box;
+            }
+            any = true;
+        }
+        if (!any) return;
+        impl_->flush();
+        detail::WatchedBroadphase& broadphase = *impl_->broadphase;
+        btDbvt& moving = broadphase.m_sets[0];
+        moving.collideTVNoStackAlloc(moving.m_root, all, impl_->query_stack, gatherer);
+        if (memo) {
+            detail::CastMemoAccess::gather_resting(broadphase, impl_->query_stack, *memo, all, gatherer);
+        } else {
+            btDbvt& resting = broadphase.m_sets[1];
+            resting.collideTVNoStackAlloc(resting.m_root, all, impl_->query_stack, gatherer);
+        }
+    }
+    if (gatherer.overflow) {
+        // Too many to share one walk: each asks the world on its own, with the same answers.
+        for (CastQuery& q : queries) {
+            q.found = q.sphere ? sphere_cast(q.origin, q.radius, q.direction, q.max_distance, q.hit, q.mask,
+                                             q.triggers)
+                               : raycast(q.origin, q.direction, q.max_distance, q.hit, q.mask, q.triggers);
+        }
+        return;
+    }
+    detail::WorldImpl& w = *impl_;
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        CastQuery& q = queries[i];
+        const PreparedCast& p = prepared[i];
+        if (!p.usable) continue;
+        const btTransform from(btQuaternion::getIdentity(), detail::to_bt(q.origin));
+        const btTransform to(btQuaternion::getIdentity(), detail::to_bt(q.origin + p.unit * p.length));
+        // As Bullet's world queries visit each leaf their walk meets: a nearest hit at the very start
+        // ends the query, the callback picks what is tested, then the library's single-object test.
+        if (q.sphere) {
+            detail::SweepCallback cb;
+            cb.filter = make_filter(w, settings_, q.mask, q.triggers);
+            btSphereShape sphere(q.radius);
+            cb.origin = from.getOrigin();
+            cb.end = to.getOrigin();
+            cb.direction = detail::to_bt(p.unit);
+            cb.radius = q.radius;
+            cb.length = p.length;
+            cb.shape = &sphere;
+            for (int l = 0; l < gatherer.count; ++l) {
+                if (!Intersect(leaves[l]->volume, p.box)) continue;
+                if (cb.m_closestHitFraction == 0.0f) break;
+                auto* object = static_cast<btCollisionObject*>(
+                    static_cast<btBroadphaseProxy*>(leaves[l]->data)->m_clientObject);
+                if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
+                btCollisionWorld::objectQuerySingle(&sphere, from, to, object, object->getCollisionShape(),
+                                                    object->getWorldTransform(), cb, 0.0f);
+            }
+            q.found = cb.hits.found;
+            if (q.found) q.hit = cb.hits.best;
+        } else {
+            detail::RayCallback cb;
+            cb.filter = make_filter(w, settings_, q.mask, q.triggers);
+            cb.origin = q.origin;
+            cb.direction = p.unit;
+            cb.length = p.length;
+            for (int l = 0; l < gatherer.count; ++l) {
+                if (!Intersect(leaves[l]->volume, p.box)) continue;
+                if (cb.m_closestHitFraction == 0.0f) break;
+                auto* object = static_cast<btCollisionObject*>(
+                    static_cast<btBroadphaseProxy*>(leaves[l]->data)->m_clientObject);
+                if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
+                btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), cb);
+            }
+            q.found = cb.hits.found;
+            if (q.found) q.hit = cb.hits.best;
+        }
+    }
 }
 
 int PhysicsWorld::overlap_sphere(Vec3 centre, float radius, std::span<Collider*> out,

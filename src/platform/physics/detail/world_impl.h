@@ -3,9 +3,11 @@
 // include it; game code never sees Bullet.
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -102,6 +104,10 @@ struct PairRecord {
     std::array<RawContact, Collision::k_max_contacts> contacts{};
 };
 
+// Room the world keeps for a step's contact points and for its trigger and collision events.
+constexpr std::size_t k_reserved_contact_points = 1024;
+constexpr std::size_t k_reserved_pair_events = 256;
+
 struct PendingEvent {
     enum class Kind { trigger_enter, trigger_exit, collision_enter };
     Kind kind = Kind::trigger_enter;
@@ -110,6 +116,57 @@ struct PendingEvent {
     Ref<Collider> b;
     int contact_count = 0;
     std::array<RawContact, Collision::k_max_contacts> contacts{};
+};
+
+// Bullet's broadphase, telling when its resting set (the leaves of objects that did not move over the
+// last two steps: static geometry, triggers, sleeping bodies) may have changed: a leaf joined or left
+// it, or the library is still reordering it after leaves joined. A caster's memo of resting leaves
+// near it (`CastMemo`) holds while the version it read stands.
+class WatchedBroadphase final : public btDbvtBroadphase {
+public:
+    std::uint64_t resting_version() const { return resting_version_; }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) resting_changed();
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max,
+                 btDispatcher* dispatcher) override {
+        if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) resting_changed();
+        btDbvtBroadphase::setAabb(proxy, min, max, dispatcher);
+    }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        // Leaves not moved for two steps are about to join the resting set; after they do, the library
+        // reorders the set over the following steps, which changes the order a walk meets its leaves.
+        if (m_fixedleft > 0 || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) resting_changed();
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+
+private:
+    // Process-wide, so a memo taken in one world never matches another's.
+    static std::uint64_t next_version() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+    void resting_changed() { resting_version_ = next_version(); }
+    std::uint64_t resting_version_ = next_version();
+};
+
+// Bullet's solver with room for a city's contacts in one solve: its lists grow to the most one solve
+// has had, which a crowd could reach for the first time in the middle of play (the population soak,
+// two heap calls after its first minute).
+class RoomySolver final : public btSequentialImpulseConstraintSolver {
+public:
+    RoomySolver() {
+        m_tmpSolverBodyPool.reserve(256);
+        m_tmpSolverContactConstraintPool.reserve(512);
+        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
+        m_tmpSolverNonContactConstraintPool.reserve(256);
+        m_orderTmpConstraintPool.reserve(512);
+        m_orderFrictionConstraintPool.reserve(1024);
+        m_orderNonContactConstraintPool.reserve(256);
+        m_tmpConstraintSizesPool.reserve(256);
+    }
 };
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -128,8 +185,8 @@ struct WorldImpl {
     PhysicsWorld& owner;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<WatchedBroadphase> broadphase;
+    std::unique_ptr<RoomySolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter filter{*this};
 

@@ -1,0 +1,55 @@
+#pragma once
+// One nearest-hit ray or sphere cast of a batch handed to `PhysicsWorld::cast_together`, with its answer.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/layers.h"
+#include "platform/math/types.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace platform {
+
+namespace detail {
+struct CastMemoAccess;
+}
+
+struct CastQuery {
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f};
+    float max_distance = 0.0f;
+    bool sphere = false;  // a sphere cast of `radius`; else a ray
+    float radius = 0.0f;
+    std::optional<LayerMask> mask;  // none: the default query mask
+    QueryTriggers triggers = QueryTriggers::use_global;
+
+    // The answer, as `raycast` or `sphere_cast` gives it.
+    bool found = false;
+    RaycastHit hit;
+};
+
+// What a caster keeps between its steps for `cast_together` (a character's ground probe and headroom
+// cast): the resting leaves of the broadphase round it (static geometry, triggers, sleeping bodies),
+// walked for again only once its casts leave that room or something resting changed. A copy starts empty.
+class CastMemo {
+public:
+    CastMemo() = default;
+    CastMemo(const CastMemo&) {}
+    CastMemo& operator=(const CastMemo&) {
+        version_ = 0;
+        return *this;
+    }
+
+private:
+    friend struct detail::CastMemoAccess;
+    static constexpr int k_capacity = 24;
+    std::uint64_t version_ = 0;  // the world's resting version it was taken at; 0: nothing kept
+    Vec3 min_{0.0f};
+    Vec3 max_{0.0f};
+    int count_ = 0;
+    std::array<const void*, k_capacity> leaves_{};
+};
+
+}  // namespace platform

@@ -34,6 +34,7 @@
 #include "platform/math/random.h"
 #include "platform/navigation/detail/nav_tile_cache.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/detail/bullet_block_recycling.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/storage/data_folder.h"
@@ -284,6 +285,9 @@ void city_population_frame(benchmark::State& state) {
     Floor floor(city.engine.scene(), city.physics.settings(), city.navigation.tiles().mesh());
     for (int i = 0; i < 60; ++i)
         floor.step(1.0f / 60.0f);  // its crowd plans its first paths outside the timing
+    // The floor's bare world draws on the same block recycler as the city's; top its spare stock up
+    // again, as a scene does once it is ready, so the city's frames are not charged for the floor's.
+    platform::detail::keep_spare_bullet_blocks();
 
     std::vector<double> engine_us, floor_us;
     engine_us.reserve(k_measured_frames);

@@ -2,10 +2,9 @@
 // down as a ragdoll with harm by speed (and an offence for the wanted level), and knocks the player
 // down for 5 health.
 
-#include <string_view>
-
 #include "ai/enemy_subscribe.h"
 #include "ai/ragdoll_helper.h"
+#include "ai/role_by_tag.h"
 #include "platform/core/game_object.h"
 #include "platform/math/vector.h"
 #include "platform/physics/collision.h"
@@ -20,35 +19,6 @@ namespace {
 constexpr int k_player_alarm_radius = 5;
 constexpr int k_car_alarm_radius = 15;
 constexpr float k_player_get_up_after = 3.0f;
-
-// The car a collider belongs to: the nearest ancestor (itself included) that carries the car's script.
-// Car bodies sit a level or two below it, and a parked car's root is not the car.
-traffic::main_car_ai_script* car_of(platform::Collider& collider) {
-    for (platform::Transform* t = &collider.transform(); t; t = t->parent())
-        if (auto* car = t->game_object().get_component<traffic::main_car_ai_script>()) return car;
-    return nullptr;
-}
-
-// A character thrown by a car goes back to its kind's reaction: civilians flee, the rest fight.
-void reset_role_by_tag(EnemySubscribe& brain) {
-    struct Role {
-        std::string_view tag;
-        AI_Types kind;
-        AI_Behaviour_Actions action;
-    };
-    static constexpr Role k_roles[] = {
-        {"Enemy_Civilian", AI_Types::Civilian_AI, AI_Behaviour_Actions::Fear_and_run},
-        {"Enemy_Police", AI_Types::Police_AI, AI_Behaviour_Actions::Melee_Fight_and_shooting},
-        {"Enemy_Gangster", AI_Types::Gangster_AI, AI_Behaviour_Actions::Melee_Fight_and_shooting},
-        {"Enemy_Army", AI_Types::Army_AI, AI_Behaviour_Actions::Melee_Fight_and_shooting},
-    };
-    for (const Role& role : k_roles) {
-        if (!brain.compare_tag(role.tag)) continue;
-        brain.types_of_ai = role.kind;
-        brain.ai_behaviour_action = role.action;
-        return;
-    }
-}
 
 }  // namespace
 
@@ -100,10 +70,10 @@ void RagdollHelper::struck_by(platform::Collider& other, float speed) {
     if (speed < k_lethal_hit_speed && other.compare_tag("Player"))
         brain->which_action_behaviour_should_perform_next(&other.game_object(), k_player_alarm_radius);
     if (other.compare_tag("AI_Cars")) {
-        reset_role_by_tag(*brain);
+        take_role_by_tag(*brain);  // civilians flee, the rest fight
         // A car without its script skips the alarm; a car nobody drives (its driver absent) means the
         // player to the alarm.
-        if (traffic::main_car_ai_script* script = car_of(other))
+        if (traffic::main_car_ai_script* script = traffic::car_of(other))
             brain->which_action_behaviour_should_perform_next(script->Player_Driver.get(),
                                                               k_car_alarm_radius);
     }

@@ -6,6 +6,7 @@
 #include "ai/enemy_subscribe.h"
 #include "ai/generic_health_system.h"
 #include "ai/ragdoll_helper.h"
+#include "ai/role_by_tag.h"
 #include "platform/animation/animator.h"
 #include "platform/core/time.h"
 #include "platform/math/rotation.h"
@@ -35,30 +36,6 @@ void swing(platform::GameObject& door, Quat towards, float degrees_per_second) {
     platform::Transform& t = door.transform();
     t.set_local_rotation(
         platform::rotate_towards(t.local_rotation(), towards, degrees_per_second * platform::delta_time()));
-}
-
-// Who the thrown-out driver becomes, by its tag; false for a tag outside the table (left as it is).
-bool driver_role(const platform::GameObject& person, ai::AI_Types& kind, ai::AI_Behaviour_Actions& action) {
-    using ai::AI_Behaviour_Actions;
-    using ai::AI_Types;
-    struct Role {
-        const char* tag;
-        AI_Types kind;
-        AI_Behaviour_Actions action;
-    };
-    static constexpr Role k_roles[] = {
-        {"Enemy_Civilian", AI_Types::Civilian_AI, AI_Behaviour_Actions::Fear_and_run},
-        {"Enemy_Police", AI_Types::Police_AI, AI_Behaviour_Actions::Melee_Fight_and_shooting},
-        {"Enemy_Gangster", AI_Types::Gangster_AI, AI_Behaviour_Actions::Melee_Fight_and_shooting},
-        {"Enemy_Army", AI_Types::Army_AI, AI_Behaviour_Actions::Melee_Fight_and_shooting},
-    };
-    for (const Role& role : k_roles) {
-        if (!person.compare_tag(role.tag)) continue;
-        kind = role.kind;
-        action = role.action;
-        return true;
-    }
-    return false;
 }
 
 // Whether `t` stands on `point`, compared where its position is kept: in its parent's space. A child
@@ -170,14 +147,7 @@ void Player_Tps_Controller::throw_driver_out(platform::GameObject& thrown) {
     auto* ragdoll = thrown.get_component<ai::RagdollHelper>();
     if (ragdoll) ragdoll->set_ragdolled(true);
     if (auto* health = thrown.get_component<ai::Generic_Health_System>()) health->health -= k_carjack_harm;
-    if (auto* brain = thrown.get_component<ai::EnemySubscribe>()) {
-        ai::AI_Types kind{};
-        ai::AI_Behaviour_Actions action{};
-        if (driver_role(thrown, kind, action)) {
-            brain->types_of_ai = kind;
-            brain->ai_behaviour_action = action;
-        }
-    }
+    if (auto* brain = thrown.get_component<ai::EnemySubscribe>()) ai::take_role_by_tag(*brain);
     if (auto* walker = thrown.get_component<platform::NavMeshAgent>()) walker->set_enabled(true);
     if (auto* brain = thrown.get_component<ai::EnemySubscribe>())
         brain->define_statically_target(&game_object());

@@ -226,14 +226,7 @@ void WorldImpl::attach(Collider& collider) {
         refuse_mesh_on_body(collider, *body);
         return;
     }
-    const ShapeKey key = shape_key_of(collider);
-    if (rt.spare_shape && key.kind != ShapeDesc::Kind::mesh && key == rt.shape_key) {
-        rt.shape = std::move(rt.spare_shape);
-    } else {
-        rt.spare_shape.reset();
-        rt.shape = make_shape(collider, rt);
-        rt.shape_key = key;
-    }
+    rt.shape = make_shape(collider, rt);
     if (body) body->runtime_->members.push_back(&collider);
     if (body && !collider.is_trigger()) {
         BodyRuntime& br = *body->runtime_;
@@ -297,7 +290,6 @@ void WorldImpl::detach(Collider& collider) {
     if (rt.body) std::erase(rt.body->runtime_->members, &collider);
     rt.body = nullptr;
     rt.child_index = -1;
-    if (rt.shape_key.kind != ShapeDesc::Kind::mesh) rt.spare_shape = std::move(rt.shape);
     rt.shape.reset();
     rt.mesh.reset();
 }

@@ -3,13 +3,10 @@
 #include "ai/ai_animator.h"
 #include "ai/enemy_subscribe.h"
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/log/log.h"
-#include "platform/navigation/navigation_world.h"
-#include "platform/physics/primitive_colliders.h"
-#include "platform/render/light.h"
 #include "platform/render/primitive_object.h"
 #include "platform/scene_file/scene_file.h"
+#include "player/flat_yard.h"
 #include "player/player_spawn.h"
 #include "traffic/main_car_ai_script.h"
 
@@ -49,26 +46,13 @@ void build_car_yard(platform::Scene& scene) {
     for (const char* layer : {"Enemy", "RagdollLayer", "Volumes", "CarEntry", "five_star_cop"})
         layer_named(layer);
     ai::ai_animator_controller();
-    if (auto* navigation = scene.engine().find_system<platform::NavigationWorld>()) {
-        platform::NavMeshInput input;
-        input.add_floor(Vec3(-k_ground_half, 0.0f, -k_ground_half), Vec3(k_ground_half, 0.0f, k_ground_half),
-                        0);
-        if (!navigation->build(input)) platform::log_warning("car_yard: the navigation mesh did not build");
-    }
-    scene.begin_build();
-    platform::GameObject& ground = platform::create_primitive_object(
-        scene, "Ground", nullptr, platform::PrimitiveMesh::box, Vec3(0.0f, -0.5f, 0.0f),
-        Vec3(2.0f * k_ground_half, 1.0f, 2.0f * k_ground_half), Vec4(0.35f, 0.37f, 0.36f, 1.0f));
-    ground.add_component<platform::BoxCollider>();
+    begin_flat_yard(scene, "car_yard", k_ground_half, Vec4(0.35f, 0.37f, 0.36f, 1.0f));
     // Lane marks every 10 m, to see the car move.
     for (int i = 1; i < 20; ++i) {
         platform::create_primitive_object(scene, "LaneMark", nullptr, platform::PrimitiveMesh::box,
                                           Vec3(-3.0f, 0.01f, 10.0f * static_cast<float>(i)),
                                           Vec3(0.2f, 0.02f, 3.0f), Vec4(0.9f, 0.9f, 0.85f, 1.0f));
     }
-    platform::GameObject& sun = scene.create_object("Sun");
-    sun.transform().set_euler_angles(Vec3(50.0f, 30.0f, 0.0f));
-    sun.add_component<platform::Light>().kind = platform::Light::Kind::directional;
 
     spawn_player(scene, Vec3(0.0f), platform::k_identity);
 

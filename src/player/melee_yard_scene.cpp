@@ -2,15 +2,13 @@
 
 #include "ai/ai_animator.h"
 #include "ai/enemy_subscribe.h"
-#include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/math/rotation.h"
-#include "platform/navigation/navigation_world.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/light.h"
 #include "platform/render/primitive_object.h"
 #include "platform/scene_file/scene_file.h"
+#include "player/flat_yard.h"
 #include "player/player_spawn.h"
 #include "traffic/main_car_ai_script.h"
 
@@ -64,20 +62,7 @@ void build_melee_yard(platform::Scene& scene) {
     for (const char* layer : {"Enemy", "RagdollLayer", "Volumes"})
         layer_named(layer);
     ai::ai_animator_controller();
-    if (auto* navigation = scene.engine().find_system<platform::NavigationWorld>()) {
-        platform::NavMeshInput input;
-        input.add_floor(Vec3(-k_ground_half, 0.0f, -k_ground_half), Vec3(k_ground_half, 0.0f, k_ground_half),
-                        0);
-        if (!navigation->build(input)) platform::log_warning("melee_yard: the navigation mesh did not build");
-    }
-    scene.begin_build();
-    platform::GameObject& ground = platform::create_primitive_object(
-        scene, "Ground", nullptr, platform::PrimitiveMesh::box, Vec3(0.0f, -0.5f, 0.0f),
-        Vec3(2.0f * k_ground_half, 1.0f, 2.0f * k_ground_half), Vec4(0.4f, 0.42f, 0.4f, 1.0f));
-    ground.add_component<platform::BoxCollider>();
-    platform::GameObject& sun = scene.create_object("Sun");
-    sun.transform().set_euler_angles(Vec3(50.0f, 30.0f, 0.0f));
-    sun.add_component<platform::Light>().kind = platform::Light::Kind::directional;
+    begin_flat_yard(scene, "melee_yard", k_ground_half, Vec4(0.4f, 0.42f, 0.4f, 1.0f));
 
     spawn_player(scene, Vec3(0.0f), platform::k_identity);
     platform::SceneFileLoader loader(player_prefab_components());

@@ -575,6 +575,21 @@ PreparedCast prepare_cast(const CastQuery& query) {
     return p;
 }
 
+// As Bullet's world queries visit each leaf their walk meets: a nearest hit at the very start ends the
+// query, the callback picks what is tested, then `test` runs the library's single-object test.
+template <class Callback, class Test>
+void visit_cast_leaves(std::span<const btDbvtNode* const> leaves, const btDbvtVolume& box, Callback& cb,
+                       Test&& test) {
+    for (const btDbvtNode* leaf : leaves) {
+        if (!Intersect(leaf->volume, box)) continue;
+        if (cb.m_closestHitFraction == 0.0f) break;
+        auto* object =
+            static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
+        test(object);
+    }
+}
+
 }  // namespace
 
 void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
@@ -619,14 +634,14 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
         return;
     }
     detail::WorldImpl& w = *impl_;
+    const std::span<const btDbvtNode* const> gathered(leaves.data(),
+                                                      static_cast<std::size_t>(gatherer.count));
     for (std::size_t i = 0; i < queries.size(); ++i) {
         CastQuery& q = queries[i];
         const PreparedCast& p = prepared[i];
         if (!p.usable) continue;
         const btTransform from(btQuaternion::getIdentity(), detail::to_bt(q.origin));
         const btTransform to(btQuaternion::getIdentity(), detail::to_bt(q.origin + p.unit * p.length));
-        // As Bullet's world queries visit each leaf their walk meets: a nearest hit at the very start
-        // ends the query, the callback picks what is tested, then the library's single-object test.
         if (q.sphere) {
             detail::SweepCallback cb;
             cb.filter = make_filter(w, settings_, q.mask, q.triggers);
@@ -637,15 +652,10 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
             cb.radius = q.radius;
             cb.length = p.length;
             cb.shape = &sphere;
-            for (int l = 0; l < gatherer.count; ++l) {
-                if (!Intersect(leaves[l]->volume, p.box)) continue;
-                if (cb.m_closestHitFraction == 0.0f) break;
-                auto* object = static_cast<btCollisionObject*>(
-                    static_cast<btBroadphaseProxy*>(leaves[l]->data)->m_clientObject);
-                if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
+            visit_cast_leaves(gathered, p.box, cb, [&](btCollisionObject* object) {
                 btCollisionWorld::objectQuerySingle(&sphere, from, to, object, object->getCollisionShape(),
                                                     object->getWorldTransform(), cb, 0.0f);
-            }
+            });
             q.found = cb.hits.found;
             if (q.found) q.hit = cb.hits.best;
         } else {
@@ -654,15 +664,10 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
             cb.origin = q.origin;
             cb.direction = p.unit;
             cb.length = p.length;
-            for (int l = 0; l < gatherer.count; ++l) {
-                if (!Intersect(leaves[l]->volume, p.box)) continue;
-                if (cb.m_closestHitFraction == 0.0f) break;
-                auto* object = static_cast<btCollisionObject*>(
-                    static_cast<btBroadphaseProxy*>(leaves[l]->data)->m_clientObject);
-                if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
+            visit_cast_leaves(gathered, p.box, cb, [&](btCollisionObject* object) {
                 btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), cb);
-            }
+            });
             q.found = cb.hits.found;
             if (q.found) q.hit = cb.hits.best;
         }

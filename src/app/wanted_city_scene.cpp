@@ -14,7 +14,7 @@ void add_offence_button(platform::GameObject& touch_controls) {
     platform::GameObject& button = scene.create_object("Offence", &touch_controls.transform());
     auto& rect = button.add_component<platform::UiRect>();
     rect.anchor_min = rect.anchor_max = platform::Vec2(1.0f, 1.0f);
-    rect.anchored_position = platform::Vec2(-90.0f, -270.0f);  // clear of the money notes above
+    rect.anchored_position = platform::Vec2(-260.0f, -270.0f);  // clear of the money notes and Fly
     rect.size_delta = platform::Vec2(110.0f, 110.0f);
     button.add_component<platform::Image>().colour = platform::Vec4(0.6f, 0.1f, 0.1f, 0.7f);
     button.add_component<platform::Button>().add_click_listener([] { traffic::report_wanted_offence(); });

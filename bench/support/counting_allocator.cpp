@@ -4,17 +4,43 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 namespace bench_support {
 namespace {
 constinit std::atomic<long long> counter{0};
+constinit std::atomic<bool> tracing{false};
+thread_local bool inside_trace = false;  // the stack walk may itself reach malloc
+
+void trace() {
+    if (inside_trace) return;
+    inside_trace = true;
+    void* frames[32];
+    const int depth = backtrace(frames, 32);
+    backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+    static constexpr char k_end[] = "--\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, k_end, sizeof k_end - 1);
+    inside_trace = false;
+}
 
 void count() {
     counter.fetch_add(1, std::memory_order_relaxed);
+    if (tracing.load(std::memory_order_relaxed)) trace();
 }
 }  // namespace
 
 long long allocation_count() {
     return counter.load(std::memory_order_relaxed);
+}
+
+void trace_allocations(bool on) {
+    if (on) {
+        // The first stack walk loads the unwinder, which allocates: do it before tracing starts.
+        void* frames[4];
+        backtrace(frames, 4);
+    }
+    tracing.store(on, std::memory_order_relaxed);
 }
 
 }  // namespace bench_support

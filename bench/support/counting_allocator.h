@@ -12,4 +12,9 @@ namespace bench_support {
 // Heap calls made since the program started (frees are not counted).
 long long allocation_count();
 
+// While on, every counted heap call also writes the caller's stack to stderr (addresses with their
+// binary and offset, for addr2line), to find where a frame's heap calls come from. Not under the
+// sanitizer, whose allocator is not ours to wrap.
+void trace_allocations(bool on);
+
 }  // namespace bench_support

@@ -89,11 +89,16 @@ int main(int argc, char** argv) {
     long long allocations = 0, allocating_frames = 0, spawned = 0;
     std::set<const platform::GameObject*> was_active;
     bool ok = true;
+    // BOROUGH_TRACE_ALLOCATIONS=1 prints the stack of every counted heap call to stderr.
+    const bool trace = std::getenv("BOROUGH_TRACE_ALLOCATIONS") != nullptr;
     for (int frame = k_start_frames + 1; frame <= k_seconds * 60; ++frame) {
+        const bool counted = frame > k_allocation_warm_up;
+        if (trace && counted) bench_support::trace_allocations(true);
         const long long before = bench_support::allocation_count();
         city.step();
         const long long made = bench_support::allocation_count() - before;
-        if (frame > k_allocation_warm_up) {
+        if (trace) bench_support::trace_allocations(false);
+        if (counted) {
             allocations += made;
             allocating_frames += made > 0 ? 1 : 0;
         }

@@ -1,18 +1,22 @@
-// Two player's-eye checks of the city's traffic in "first", headless with a fixed seed (quality 0):
+// Three player's-eye checks of the city's traffic in "first", headless with a fixed seed (quality 0):
 //   lane    the player steps into the lane 25 m ahead of a moving car and stands there 15 s: the car
 //           must stop short of them and honk, then drive on within 10 s once they step back out
 //   wreck   a car near the player takes a pistol's 20 damage every 0.3 s until it explodes, with a
 //           pedestrian placed 4 m from it: the debris must be thrown, the pedestrian and the driver
-//           hurt, and the time scale back at 1 three seconds later
+//           hurt, and the time scale back at 1 three seconds later (the player, who may be caught
+//           in the blast, cannot be defeated meanwhile: that would stop the game's time)
 //   police  the wanted level at two stars: a police car must come out, chase the player, come within
 //           25 m (it stops at 10 m, or where the kerb holds it short) and let its officer out within 40 s
 // The shots are the damage the player's gunfire deals (the aim and trigger are tested elsewhere).
 // Exit 1 when a check failed.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "ai/enemy_subscribe.h"
 #include "ai/generic_health_system.h"
@@ -22,7 +26,9 @@
 #include "platform/core/world.h"
 #include "platform/math/random.h"
 #include "platform/math/vector.h"
+#include "platform/physics/physics_queries.h"
 #include "platform/storage/data_folder.h"
+#include "player/player_tps_controller.h"
 #include "populated_city.h"
 #include "traffic/main_car_ai_script.h"
 #include "traffic/path_maker.h"
@@ -132,6 +138,11 @@ bool wreck_check(bench_support::PopulatedCity& city) {
     const ai::Generic_Health_System* driver = car->driver_health_system.get();
     const int driver_before = driver ? driver->health : 0;
     const int bystander_before = bystander ? bystander->health : 0;
+    // The car may have come close: a player caught in the blast and defeated would stop the game's
+    // time, so the player outlasts this check and gets their health back after it.
+    auto* controller = player.get_component<Player_Tps_Controller>();
+    const float player_health = controller ? controller->player_health : 0.0f;
+    if (controller) controller->player_health = 1e6f;
     int shots = 0;
     while (car->explode_once && shots < 20) {
         if (bystander && car->Car_health <= 20.0f) {
@@ -166,6 +177,7 @@ bool wreck_check(bench_support::PopulatedCity& city) {
         if (piece) flown = std::max(flown, platform::distance(piece->transform().position(), debris_at[k]));
     }
     const float after = platform::time_scale();
+    if (controller) controller->player_health = player_health;
     for (const auto& piece : car->all_exploding_objects)
         if (piece)
             std::printf("  debris at (%.1f, %.1f, %.1f)\n", piece->transform().position().x,
@@ -184,6 +196,42 @@ bool wreck_check(bench_support::PopulatedCity& city) {
         ok ? "PASS" : "FAIL", shots, slowed, after, flown, driver_before, driver_after,
         bystander ? (bystander_hurt ? "hurt" : "NOT hurt") : "none near");
     return ok;
+}
+
+// Why no police car came out: the cars still waiting, the nodes in the search ring, and what stands
+// in the line from each of them to the player.
+void explain_no_police_car(const traffic::police_car_dispatch& dispatch, const platform::GameObject& player) {
+    int waiting = 0;
+    for (const auto& entry : dispatch.police_cars)
+        waiting += entry && !entry->active_self() ? 1 : 0;
+    std::array<platform::Collider*, traffic::police_car_dispatch::k_node_capacity> found{};
+    const Vec3 target = player.transform().position();
+    const int count = platform::overlap_sphere(target, dispatch.farthest, found, dispatch.node_mask,
+                                               platform::QueryTriggers::collide);
+    int in_ring = 0;
+    std::map<std::string, int> blockers;
+    std::printf("  police cars waiting %d of %zu; nodes within %.0f m: %d; dispatch %s, %s; stars %d\n",
+                waiting, dispatch.police_cars.size(), dispatch.farthest, count,
+                dispatch.is_active_and_enabled() ? "on" : "off",
+                dispatch.is_invoking("dispatch") ? "checking" : "NOT checking",
+                static_cast<int>(traffic::AI_Manager::police_star));
+    for (int i = 0; i < count; ++i) {
+        const Vec3 at = found[static_cast<std::size_t>(i)]->transform().position();
+        if (platform::distance(at, target) < dispatch.nearest) continue;
+        ++in_ring;
+        const Vec3 eye = at + Vec3(0.0f, 1.0f, 0.0f);
+        const Vec3 to = target + Vec3(0.0f, 1.0f, 0.0f) - eye;
+        platform::RaycastHit hit;
+        if (!platform::raycast(eye, to, platform::length(to) - 2.0f, hit, dispatch.sight_mask)) {
+            std::printf("  node at (%.1f, %.1f) has a clear line\n", at.x, at.z);
+        } else {
+            ++blockers[hit.game_object()->name()];
+        }
+    }
+    std::printf("  nodes in the ring: %d; their lines blocked by:", in_ring);
+    for (const auto& [name, lines] : blockers)
+        std::printf(" '%s' %d", name.c_str(), lines);
+    std::printf("\n");
 }
 
 bool police_check(bench_support::PopulatedCity& city) {
@@ -224,6 +272,7 @@ bool police_check(bench_support::PopulatedCity& city) {
             std::min(closest, platform::distance(car->transform().position(), player.transform().position()));
         officer_out = car->not_more_police;
     }
+    if (!car) explain_no_police_car(*dispatch, player);
     traffic::AI_Manager::police_star = traffic::five_star_police::zero_star;
     const bool ok = car && officer_out && closest <= 25.0f;
     std::printf(

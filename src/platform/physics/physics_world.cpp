@@ -217,6 +217,23 @@ btTransform WorldImpl::collider_local_to_body(const Collider& collider, const Ri
     return body_world_transform(body).inverse() * world_pose;
 }
 
+std::unique_ptr<BodyRuntime> make_body_runtime(RigidBody& body) {
+    auto runtime = std::make_unique<BodyRuntime>();
+    BodyRuntime& br = *runtime;
+    // No child tree: bodies have a few children, and the tree's queries allocate a stack per call.
+    br.compound = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, br.compound.get());
+    br.body = std::make_unique<btRigidBody>(info);
+    br.participant = Participant{nullptr, &body};
+    br.body->setUserPointer(&br.participant);
+    br.body->setCollisionFlags(br.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    // Slow bodies settle sooner than Bullet's defaults (0.8 m/s, 1 rad/s) would let them move.
+    br.body->setSleepingThresholds(0.1f, 0.1f);
+    // A ragdoll bone's collider first joins its body at the first fall, in the middle of play.
+    br.members.reserve(k_reserved_body_members);
+    return runtime;
+}
+
 void WorldImpl::attach(Collider& collider) {
     if (!collider.runtime_) collider.runtime_ = std::make_unique<ColliderRuntime>();
     ColliderRuntime& rt = *collider.runtime_;
@@ -226,7 +243,14 @@ void WorldImpl::attach(Collider& collider) {
         refuse_mesh_on_body(collider, *body);
         return;
     }
-    rt.shape = make_shape(collider, rt);
+    const ShapeKey key = shape_key_of(collider);
+    if (rt.spare_shape && key.kind != ShapeDesc::Kind::mesh && key == rt.shape_key) {
+        rt.shape = std::move(rt.spare_shape);
+    } else {
+        rt.spare_shape.reset();
+        rt.shape = make_shape(collider, rt);
+        rt.shape_key = key;
+    }
     if (body) body->runtime_->members.push_back(&collider);
     if (body && !collider.is_trigger()) {
         BodyRuntime& br = *body->runtime_;
@@ -290,6 +314,7 @@ void WorldImpl::detach(Collider& collider) {
     if (rt.body) std::erase(rt.body->runtime_->members, &collider);
     rt.body = nullptr;
     rt.child_index = -1;
+    if (rt.shape_key.kind != ShapeDesc::Kind::mesh) rt.spare_shape = std::move(rt.shape);
     rt.shape.reset();
     rt.mesh.reset();
 }
@@ -495,6 +520,18 @@ void WorldImpl::take_missing_joint_frames() {
     }
 }
 
+namespace {
+
+// A joint's constraint between `a` and `b`, without its limits (they are set as it joins the world).
+btTypedConstraint* new_constraint(const Joint& joint, btRigidBody& a, btRigidBody& b,
+                                  const btTransform& frame_a, const btTransform& frame_b) {
+    if (dynamic_cast<const ConeTwistJoint*>(&joint)) return new btConeTwistConstraint(a, b, frame_a, frame_b);
+    if (dynamic_cast<const HingeJoint*>(&joint)) return new btHingeConstraint(a, b, frame_a, frame_b);
+    return nullptr;
+}
+
+}  // namespace
+
 void WorldImpl::try_make_joints() {
     for (Joint* joint : joints)
         try_make_joint(*joint);
@@ -512,15 +549,21 @@ void WorldImpl::try_make_joint(Joint& joint_ref) {
             return b->world_ == &owner && b->runtime_ && b->runtime_->in_world && !b->runtime_->dirty &&
                    b->runtime_->body->isInWorld();
         };
-        if (!own || (joint->has_frames_ && !ready(own))) return;
+        if (!own || (joint->has_frames_ && joint->parked_constraint_ && !ready(own))) return;
         RigidBody* other = joint->connected_body.get();
-        if (own == other || !other) return;
+        if (own == other || !other || !own->runtime_ || !other->runtime_) return;
         if (!joint->has_frames_) take_joint_frames(*joint, *own, *other);
-        if (!ready(own) || !ready(other)) return;
         btRigidBody& a = *own->runtime_->body;
         btRigidBody& b = *other->runtime_->body;
         const btTransform frame_a = to_bt(joint->frame_position_a_, joint->frame_rotation_a_);
         const btTransform frame_b = to_bt(joint->frame_position_b_, joint->frame_rotation_b_);
+        if (!ready(own) || !ready(other)) {
+            // Made now, while the scene loads, and kept for when both bodies come in: a ragdoll's
+            // joints first join its bones at the first fall, in the middle of play.
+            if (!joint->parked_constraint_)
+                joint->parked_constraint_ = new_constraint(*joint, a, b, frame_a, frame_b);
+            return;
+        }
         // The constraint kept from the last time, when it joins the same two bodies: frames and limits
         // are set afresh, so edits made meanwhile count.
         auto* parked = static_cast<btTypedConstraint*>(joint->parked_constraint_);
@@ -529,27 +572,19 @@ void WorldImpl::try_make_joint(Joint& joint_ref) {
             delete parked;
             parked = nullptr;
         }
-        btTypedConstraint* constraint = nullptr;
+        btTypedConstraint* constraint = parked ? parked : new_constraint(*joint, a, b, frame_a, frame_b);
+        if (!constraint) return;
         if (auto* cone = dynamic_cast<ConeTwistJoint*>(joint)) {
-            auto* c = static_cast<btConeTwistConstraint*>(parked);
-            if (c)
-                c->setFrames(frame_a, frame_b);
-            else
-                c = new btConeTwistConstraint(a, b, frame_a, frame_b);
+            auto* c = static_cast<btConeTwistConstraint*>(constraint);
+            c->setFrames(frame_a, frame_b);
             c->setLimit(cone->swing1_limit * k_deg_to_rad, cone->swing2_limit * k_deg_to_rad,
                         cone->twist_limit * k_deg_to_rad);
-            constraint = c;
         } else if (auto* h = dynamic_cast<HingeJoint*>(joint)) {
-            auto* c = static_cast<btHingeConstraint*>(parked);
-            if (c)
-                c->setFrames(frame_a, frame_b);
-            else
-                c = new btHingeConstraint(a, b, frame_a, frame_b);
+            auto* c = static_cast<btHingeConstraint*>(constraint);
+            c->setFrames(frame_a, frame_b);
             if (h->min_angle < h->max_angle)
                 c->setLimit(h->min_angle * k_deg_to_rad, h->max_angle * k_deg_to_rad);
-            constraint = c;
         }
-        if (!constraint) return;
         world->addConstraint(constraint, true);
         joint->constraint_ = constraint;
     }
@@ -649,20 +684,7 @@ void PhysicsWorld::rebuild_collider(Collider& collider) {
 void PhysicsWorld::add_body(RigidBody& body) {
     if (body.world_ == this) return;
     body.world_ = this;
-    if (!body.runtime_) {
-        body.runtime_ = std::make_unique<detail::BodyRuntime>();
-        detail::BodyRuntime& br = *body.runtime_;
-        // No child tree: bodies have a few children, and the tree's queries allocate a stack per call.
-        br.compound = std::make_unique<btCompoundShape>(false);
-        btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, br.compound.get());
-        br.body = std::make_unique<btRigidBody>(info);
-        br.participant = detail::Participant{nullptr, &body};
-        br.body->setUserPointer(&br.participant);
-        br.body->setCollisionFlags(br.body->getCollisionFlags() |
-                                   btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-        // Slow bodies settle sooner than Bullet's defaults (0.8 m/s, 1 rad/s) would let them move.
-        br.body->setSleepingThresholds(0.1f, 0.1f);
-    }
+    if (!body.runtime_) body.runtime_ = detail::make_body_runtime(body);
     detail::BodyRuntime& br = *body.runtime_;
     br.in_world = true;
     br.depth = detail::hierarchy_depth(body.game_object().transform());

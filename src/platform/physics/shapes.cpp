@@ -41,6 +41,13 @@ bool mesh_is_valid(const Collider& collider, const ShapeDesc& desc) {
 
 }  // namespace
 
+ShapeKey shape_key_of(const Collider& collider) {
+    const ShapeDesc desc = collider.shape_desc();
+    return ShapeKey{desc.kind,   desc.radius,
+                    desc.height, desc.direction,
+                    desc.size,   glm::abs(const_cast<Collider&>(collider).transform().lossy_scale())};
+}
+
 std::unique_ptr<btCollisionShape> make_shape(const Collider& collider, ColliderRuntime& runtime) {
     const ShapeDesc desc = collider.shape_desc();
     const Vec3 scale = glm::abs(const_cast<Collider&>(collider).transform().lossy_scale());

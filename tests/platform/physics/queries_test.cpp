@@ -277,5 +277,42 @@ TEST_F(QueryTest, a_sphere_radius_written_at_run_time_applies_to_the_next_query)
     EXPECT_NEAR(car.get_component<Collider>()->bounds().extents.x, 3.0f, 1e-4f);
 }
 
+TEST_F(QueryTest, a_collider_switched_back_on_has_the_size_and_scale_it_has_then) {
+    // A ragdoll's bones switch their colliders off and on at every fall; what they are made of in
+    // between must count, on a body and standing alone.
+    struct Case {
+        const char* change;
+        bool on_body;
+        float radius;
+        float parent_scale;
+        float distance;  // from the ray's origin at z = 0 to the sphere's surface
+    };
+    const Case cases[] = {
+        {"nothing, standalone", false, 1.0f, 1.0f, 9.0f}, {"nothing, on a body", true, 1.0f, 1.0f, 9.0f},
+        {"radius, standalone", false, 2.0f, 1.0f, 8.0f},  {"radius, on a body", true, 2.0f, 1.0f, 8.0f},
+        {"scale, standalone", false, 1.0f, 3.0f, 7.0f},   {"scale, on a body", true, 1.0f, 3.0f, 7.0f},
+    };
+    for (const Case& c : cases) {
+        platform::GameObject& holder = object("holder", Vec3(0, 0, 10));
+        if (c.on_body) body(holder, 1.0f, false);
+        platform::GameObject& bone = sphere("bone", Vec3(0, 0, 10), 1.0f, &holder.transform());
+        steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.raycast(Vec3(0), Vec3(0, 0, 1), 100.0f, hit)) << c.change;
+        EXPECT_NEAR(hit.distance, 9.0f, 1e-3f) << c.change;
+        for (int fall = 0; fall < 2; ++fall) {
+            bone.set_active(false);
+            bone.get_component<platform::SphereCollider>()->set_radius(c.radius);
+            holder.transform().set_local_scale(Vec3(c.parent_scale));
+            bone.set_active(true);
+            steps(1);
+            ASSERT_TRUE(physics.raycast(Vec3(0), Vec3(0, 0, 1), 100.0f, hit)) << c.change;
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.change << ", fall " << fall;
+        }
+        platform::destroy(holder);
+        steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

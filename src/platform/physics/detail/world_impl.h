@@ -42,8 +42,24 @@ struct Participant {
     RigidBody* body = nullptr;     // the body object, or the body a standalone collider moves with
 };
 
+// What a primitive shape is made from: two colliders' shapes are interchangeable when these agree.
+struct ShapeKey {
+    ShapeDesc::Kind kind = ShapeDesc::Kind::mesh;
+    float radius = 0.0f;
+    float height = 0.0f;
+    int direction = 0;
+    Vec3 size{0.0f};
+    Vec3 scale{0.0f};
+    bool operator==(const ShapeKey&) const = default;
+};
+
 struct ColliderRuntime {
     std::unique_ptr<btCollisionShape> shape;
+    // The primitive shape last taken out of the world, kept for the collider's next switch-on while
+    // its size is unchanged: a ragdoll's bones switch their colliders on at every fall, and a new
+    // shape each time would be a heap call in the frame.
+    std::unique_ptr<btCollisionShape> spare_shape;
+    ShapeKey shape_key;                                // what `shape` (or the spare) was made from
     std::unique_ptr<btTriangleIndexVertexArray> mesh;  // the triangle view a mesh shape reads
     std::unique_ptr<btCollisionObject> object;         // standalone colliders only
     Participant participant;
@@ -107,6 +123,8 @@ struct PairRecord {
 // Room the world keeps for a step's contact points and for its trigger and collision events.
 constexpr std::size_t k_reserved_contact_points = 1024;
 constexpr std::size_t k_reserved_pair_events = 256;
+// Room each body keeps for its colliders from the start: most have one to a few.
+constexpr std::size_t k_reserved_body_members = 4;
 
 struct PendingEvent {
     enum class Kind { trigger_enter, trigger_exit, collision_enter };
@@ -260,6 +278,10 @@ struct WorldImpl {
 };
 
 std::unique_ptr<btCollisionShape> make_shape(const Collider& collider, ColliderRuntime& runtime);
+// A body's simulation record, made with the body (at load) so a body first switched on in the middle
+// of play (a wreck's debris, a ragdoll's bone) makes no heap call for it.
+std::unique_ptr<BodyRuntime> make_body_runtime(RigidBody& body);
+ShapeKey shape_key_of(const Collider& collider);
 
 // Gives a new contact point its colliders' combined friction and bounciness (materials.cpp).
 bool contact_added(btManifoldPoint& point, const btCollisionObjectWrapper* side0, int part0, int index0,

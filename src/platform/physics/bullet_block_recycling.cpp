@@ -9,11 +9,11 @@ namespace {
 // stock covers more pairs touching at once than ever before in the run (a crowd meeting a car) and
 // the child lists and collision algorithms of ragdolls falling for the first time together: in ten
 // minutes of the city at full population, one such burst took 285 blocks of 32 B, 115 of 64 B, 62 of
-// 128 B and 11 of 1 KiB beyond everything held before. Contact manifolds beyond the library's own
-// pool of 4096 take 1 KiB blocks, and a city street at full population goes past it by over a
-// hundred at times. About 450 KiB in all.
+// 128 B and 11 of 1 KiB beyond everything held before. The 1 KiB class also takes the joints a pooled
+// character makes at its first switch-on (a dozen each) and the contact manifolds beyond the
+// library's own pool of 4096, which a city street at full population passes at times. About 700 KiB.
 // Bullet runs on the main thread only.
-constinit SizeClassBlockPool<BulletBlockCounts::k_classes, 32, NoLock> pool({1024, 256, 256, 128, 32, 256, 16,
+constinit SizeClassBlockPool<BulletBlockCounts::k_classes, 32, NoLock> pool({1024, 256, 256, 128, 32, 512, 16,
                                                                              8});
 constinit bool installed_hook = false;
 

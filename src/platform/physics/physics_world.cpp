@@ -693,8 +693,12 @@ void PhysicsWorld::add_body(RigidBody& body) {
         std::upper_bound(bodies.begin(), bodies.end(), br.depth,
                          [](int depth, const RigidBody* b) { return depth < b->runtime_->depth; });
     bodies.insert(at, &body);
+    // Every body on these lists is on `bodies` too, so they never outgrow its room: a wreck throwing
+    // a crowd into ragdolls at once otherwise grew them in play. They grow with it, at load.
+    for (std::vector<RigidBody*>* list : {&impl_->pushed_outside, &impl_->simulated, &impl_->dirty_bodies}) {
+        if (list->capacity() < bodies.size()) list->reserve(bodies.capacity());
+    }
     // Forces it gathered outside any world are applied at the next step only if it is simulated then.
-    if (impl_->pushed_outside.capacity() < bodies.size()) impl_->pushed_outside.reserve(bodies.capacity());
     impl_->note_pushed(body);
     impl_->mark_dirty(body);
     // Colliders below this body that belonged to an outer body (or none) now belong to it. The list

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,8 +35,8 @@
 #include "platform/math/random.h"
 #include "platform/navigation/detail/nav_tile_cache.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "platform/physics/detail/bullet_block_recycling.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/detail/bullet_block_recycling.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/storage/data_folder.h"
 #include "populated_city.h"
@@ -294,13 +295,17 @@ void city_population_frame(benchmark::State& state) {
     floor_us.reserve(k_measured_frames);
     long long allocations = 0;
     int least_active = 1 << 30, most_active = 0;
+    // BOROUGH_TRACE_ALLOCATIONS=1 prints the stack of every counted heap call to stderr.
+    const bool trace = std::getenv("BOROUGH_TRACE_ALLOCATIONS") != nullptr;
     for (auto _ : state) {
         for (int f = 0; f < k_measured_frames; ++f) {
+            if (trace) bench_support::trace_allocations(true);
             const long long before = bench_support::allocation_count();
             const auto t0 = Clock::now();
             city.step();
             const auto t1 = Clock::now();
             allocations += bench_support::allocation_count() - before;
+            if (trace) bench_support::trace_allocations(false);
             floor.step(1.0f / 60.0f);
             const auto t2 = Clock::now();
             engine_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());

@@ -1,10 +1,10 @@
 #pragma once
 // How police cars enter the city: a few police cars placed switched off in each city wait here. While
 // the wanted level stands at `stars_needed` or more and none of them is out, the next one is put on a
-// car path node `nearest` to `farthest` metres from the player with a clear line to them (it steers
-// straight at the player) and switched on; its own start-up seats its officer and the chase begins.
-// A police car is destroyed once its officer has left and the camera is far, so each placed car comes
-// out once.
+// car path node `nearest` to `farthest` metres from the player with a clear line to them, the one whose
+// lane runs straightest at them (it steers straight at the player), and switched on; its own start-up seats
+// its officer and the chase begins. A police car is destroyed once its officer has left and the camera is
+// far, so each placed car comes out once.
 
 #include <array>
 #include <cstdint>
@@ -23,7 +23,7 @@ namespace traffic {
 class police_car_dispatch : public platform::Behaviour {
     BOROUGH_COMPONENT(police_car_dispatch)
 public:
-    static constexpr int k_node_capacity = 256;  // nodes one search can see
+    static constexpr int k_node_capacity = 1024;  // nodes one search can see
 
     std::vector<platform::Ref<platform::GameObject>> police_cars;  // placed, switched off
     std::int32_t stars_needed = 2;

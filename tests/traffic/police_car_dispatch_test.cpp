@@ -3,6 +3,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/physics_fixture.h"
 #include "traffic/ai_manager.h"
+#include "traffic/path_maker.h"
 #include "traffic/police_car_dispatch.h"
 
 namespace {
@@ -70,6 +71,31 @@ TEST_F(PoliceDispatchTest,
     steps(1);
     dispatch->dispatch();
     EXPECT_TRUE(second.active_self());
+}
+
+TEST_F(PoliceDispatchTest, a_car_comes_out_in_the_lane_that_runs_straightest_at_the_player) {
+    // Three lanes starting 80 m east, all in sight: the one running away from the player (west to
+    // east; its next node is beyond the search) would meet the oncoming traffic head on, and the one
+    // slanting off to the north leads into another street.
+    clear->set_active(false);
+    const auto lane = [&](const char* name, float z, float first_x, float second_x) -> platform::GameObject& {
+        platform::GameObject& ring = object(name, Vec3(0.0f));
+        ring.add_component<traffic::Path_maker>();
+        platform::GameObject& start = node("start", Vec3(first_x, 0.0f, z));
+        start.transform().set_parent(&ring.transform());
+        node("next", Vec3(second_x, 0.0f, z)).transform().set_parent(&ring.transform());
+        return start;
+    };
+    lane("away", 2.0f, 80.0f, 120.0f);
+    platform::GameObject& slanting = lane("slanting", 6.0f, 80.0f, 75.0f);
+    slanting.transform().parent()->child(1)->set_position(Vec3(75.0f, 0.0f, 11.0f));
+    platform::GameObject& towards = lane("towards", -2.0f, 80.0f, 70.0f);
+    steps(1);
+    AI_Manager::police_star = five_star_police::secnd_star;
+    dispatch->dispatch();
+    platform::GameObject& car = *dispatch->police_cars[0];
+    ASSERT_TRUE(car.active_self());
+    EXPECT_EQ(car.transform().position(), towards.transform().position());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // the routines at the end. Exit 1 when a routine is left running or nobody was sent.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 
@@ -62,6 +63,8 @@ int main() {
         std::fprintf(stderr, "wanted level soak: the city has no population manager\n");
         return 1;
     }
+    // BOROUGH_TRACE_ALLOCATIONS=1 prints the stack of every counted heap call to stderr.
+    const bool trace = std::getenv("BOROUGH_TRACE_ALLOCATIONS") != nullptr;
     Stretch quiet{"quiet"}, chase{"chase"}, after{"after"};
     int chase_ended = 0, most_sent = 0;
     for (int frame = 2; chase_ended == 0 || frame <= chase_ended + 1800; ++frame) {
@@ -69,10 +72,13 @@ int main() {
             (frame >= k_first_offence && frame < k_first_offence + 8 * 10 &&
              (frame - k_first_offence) % 10 == 0) ||
             (frame >= k_second_run && frame < k_second_run + 10 * 10 && (frame - k_second_run) % 10 == 0);
+        const bool counted = frame >= k_quiet_from;
+        if (trace && counted) bench_support::trace_allocations(true);
         const long long before = bench_support::allocation_count();
         if (offence) manager->police_five_stars();
         city.step();
         const long long made = bench_support::allocation_count() - before;
+        if (trace) bench_support::trace_allocations(false);
         most_sent = std::max(most_sent,
                              traffic::AI_Manager::active_members(manager->all_ai_police_characters_spawned));
         if (frame >= k_quiet_from && frame < k_first_offence) {

@@ -56,7 +56,8 @@ void seat_drivers(const std::vector<platform::Ref<platform::GameObject>>& cars,
     }
 }
 
-// Police cars wait switched off at the start until the wanted level calls one out.
+// Police cars seat their officers at the start and then wait switched off until the wanted level
+// calls one out.
 void add_police_cars(platform::Scene& scene, platform::SceneFileLoader& loader, platform::GameObject& holder,
                      const std::vector<platform::Ref<platform::GameObject>>& officers,
                      platform::LayerMask sight_mask) {
@@ -72,8 +73,12 @@ void add_police_cars(platform::Scene& scene, platform::SceneFileLoader& loader, 
             return;
         }
         platform::GameObject& car = *load.roots.front();
-        car.set_active(false);
         car.transform().set_local_position(platform::Vec3(0.0f));
+        if (auto* script = car.get_component<traffic::main_car_ai_script>()) {
+            script->parked_until_called = true;  // switches itself off at its start
+        } else {
+            car.set_active(false);
+        }
         dispatch.police_cars.emplace_back(&car);
     }
     seat_drivers(dispatch.police_cars, officers);

@@ -98,8 +98,10 @@ void main_car_ai_script::start() {
     xVel = 0.0f;
     zVel = 0.0f;
 
-    // Pooled traffic rests switched off until the population manager places it.
-    if (!five_star && !mission_car && !environment_car) game_object().set_active(false);
+    // Pooled traffic rests switched off until the population manager places it, a parked police car
+    // until the wanted level calls it out.
+    if ((!five_star && !mission_car && !environment_car) || parked_until_called)
+        game_object().set_active(false);
 }
 
 void main_car_ai_script::cache_driver_components() {

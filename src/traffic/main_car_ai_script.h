@@ -125,6 +125,10 @@ public:
     platform::Ref<platform::GameObject> car_health_down_smoke;
     bool check_player = false;  // the player is driving this car (set and cleared by the player)
     bool police_car = false;
+    // A police car placed to wait for the wanted level: it seats its officer at the start, with the
+    // rest of the city, and then rests switched off until called out, rather than making the officer
+    // (a whole character) in the middle of play.
+    bool parked_until_called = false;
     bool once = false;  // the player's driving values are in force
     platform::Ref<platform::GameObject> center_of_mass;
     platform::Ref<platform::AudioSource> car_audio_source;  // engine (looping) and horn
@@ -240,6 +244,7 @@ public:
         t.field("car_health_down_smoke", &main_car_ai_script::car_health_down_smoke);
         t.field("check_player", &main_car_ai_script::check_player);
         t.field("police_car", &main_car_ai_script::police_car);
+        t.field("parked_until_called", &main_car_ai_script::parked_until_called);
         t.field("once", &main_car_ai_script::once);
         t.field("center_of_mass", &main_car_ai_script::center_of_mass);
         t.field("car_audio_source", &main_car_ai_script::car_audio_source);

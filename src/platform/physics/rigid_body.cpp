@@ -84,10 +84,6 @@ bool RigidBody::has_solid_collider() const {
     return runtime_ && runtime_->compound && runtime_->compound->getNumChildShapes() > 0;
 }
 
-int RigidBody::solid_collider_count() const {
-    return runtime_ && runtime_->compound ? runtime_->compound->getNumChildShapes() : 0;
-}
-
 Vec3 RigidBody::velocity() const {
     if (!runtime_ || !world_) return Vec3(0.0f);
     // A kinematic body moves as its transform did over the last step, in the simulation or not.

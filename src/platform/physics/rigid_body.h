@@ -76,8 +76,6 @@ public:
 
     // Whether a solid collider switched on is part of the body: without one nothing holds it up.
     bool has_solid_collider() const;
-    // How many solid colliders switched on form the body's shape (triggers riding on it are not among them).
-    int solid_collider_count() const;
 
     // Set by a navigation agent that walks this body's object across the mesh: the agent alone moves it
     // horizontally and the body keeps only its vertical motion (gravity, landing, standing). Horizontal

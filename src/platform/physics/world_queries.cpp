@@ -578,7 +578,8 @@ PreparedCast prepare_cast(const CastQuery& query) {
 // As Bullet's world queries visit each leaf their walk meets: a nearest hit at the very start ends the
 // query, the callback picks what is tested, then `test` runs the library's single-object test.
 // A body left out (`CastQuery::starts_inside`) is passed over before anything of it is read but its
-// participant record, which the filter would read first anyway.
+// participant record, which the filter would read first anyway, while the collider the caster vouches
+// for is the only one it has (triggers riding on it included).
 template <class Callback, class Test>
 void visit_cast_leaves(std::span<const btDbvtNode* const> leaves, const btDbvtVolume& box,
                        const RigidBody* left_out, Callback& cb, Test&& test) {
@@ -588,18 +589,15 @@ void visit_cast_leaves(std::span<const btDbvtNode* const> leaves, const btDbvtVo
         auto* object =
             static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
         if (left_out) {
+            // The body's record holds its participant, so its collider list costs nothing more to read.
             const auto* p = static_cast<const detail::Participant*>(object->getUserPointer());
-            if (p && !p->collider && p->body == left_out) continue;
+            if (p && !p->collider && p->body == left_out &&
+                detail::WorldImpl::runtime(*left_out).members.size() == 1)
+                continue;
         }
         if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
         test(object);
     }
-}
-
-// The body a cast may leave out: one whose shape is a single collider, the one the caster vouches for.
-const RigidBody* body_left_out(const CastQuery& query) {
-    const RigidBody* body = query.starts_inside;
-    return body && body->solid_collider_count() == 1 ? body : nullptr;
 }
 
 }  // namespace
@@ -664,7 +662,7 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
             cb.radius = q.radius;
             cb.length = p.length;
             cb.shape = &sphere;
-            visit_cast_leaves(gathered, p.box, body_left_out(q), cb, [&](btCollisionObject* object) {
+            visit_cast_leaves(gathered, p.box, q.starts_inside, cb, [&](btCollisionObject* object) {
                 btCollisionWorld::objectQuerySingle(&sphere, from, to, object, object->getCollisionShape(),
                                                     object->getWorldTransform(), cb, 0.0f);
             });
@@ -676,7 +674,7 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
             cb.origin = q.origin;
             cb.direction = p.unit;
             cb.length = p.length;
-            visit_cast_leaves(gathered, p.box, body_left_out(q), cb, [&](btCollisionObject* object) {
+            visit_cast_leaves(gathered, p.box, q.starts_inside, cb, [&](btCollisionObject* object) {
                 btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), cb);
             });

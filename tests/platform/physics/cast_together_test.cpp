@@ -179,7 +179,6 @@ TEST_F(CastTogetherTest, a_body_holding_the_start_is_left_out_only_while_its_cap
         return batch;
     };
     // With the bag on it the walker's shape is two colliders: the headroom cast meets the bag.
-    EXPECT_EQ(body.solid_collider_count(), 2);
     std::array<CastQuery, 2> with_bag = batch_at(feet + Vec3(0.1f, 0, 0.1f));
     ASSERT_EQ(with_bag[1].starts_inside, &body);
     expect_as_alone(with_bag, "with the bag");
@@ -188,7 +187,6 @@ TEST_F(CastTogetherTest, a_body_holding_the_start_is_left_out_only_while_its_cap
 
     walker.transform().find("bag")->game_object().get_component<platform::Collider>()->set_enabled(false);
     steps(1);
-    EXPECT_EQ(body.solid_collider_count(), 1);
     for (const Vec3 offset : {Vec3(0), Vec3(0.2f, 0, 0), Vec3(-0.1f, 0, 0.25f), Vec3(0.05f, 0.1f, -0.2f)}) {
         std::array<CastQuery, 2> batch = batch_at(feet + offset);
         expect_as_alone(batch, "capsule alone, feet at offset " + std::to_string(offset.x) + ", " +

@@ -64,6 +64,13 @@ void EnemySubscribe::CheckGroundStatus() {
     // Trigger volumes (path nodes, car entry spheres) are nothing to stand on.
     ground.triggers = platform::QueryTriggers::ignore;
     const bool headroom = prepare_headroom_cast(queries[1]);
+    // Both start inside the character's own capsule, which they would test only to pass over.
+    if (const platform::RigidBody* body = capsule_body()) {
+        const platform::CapsuleCollider& capsule = *m_Capsule.get();
+        if (capsule.surely_touches_sphere(ground.origin, 0.0f)) ground.starts_inside = body;
+        if (headroom && capsule.surely_touches_sphere(queries[1].origin, queries[1].radius))
+            queries[1].starts_inside = body;
+    }
     platform::cast_together(std::span(queries.data(), headroom ? 2 : 1), &cast_memo_);
     headroom_checked_ = true;
     headroom_blocked_ = headroom && queries[1].found;
@@ -106,6 +113,16 @@ void EnemySubscribe::HandleAirborneMovement() {
     body->add_force(g * TP_character_ai.m_GravityMultiplier - g, platform::ForceMode::acceleration);
     TP_character_ai.m_GroundCheckDistance =
         body->velocity().y < 0.0f ? m_OrigGroundCheckDistance : k_rising_ground_probe;
+}
+
+const platform::RigidBody* EnemySubscribe::capsule_body() const {
+    const platform::RigidBody* body = m_Rigidbody.get();
+    const platform::CapsuleCollider* capsule = m_Capsule.get();
+    // On the body's own object, switched on and solid, the capsule is part of the body's shape.
+    if (!body || !capsule || !capsule->enabled() || capsule->is_trigger() ||
+        &capsule->game_object() != &body->game_object())
+        return nullptr;
+    return body;
 }
 
 bool EnemySubscribe::prepare_headroom_cast(platform::CastQuery& query) const {

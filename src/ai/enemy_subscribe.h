@@ -248,6 +248,8 @@ private:
     bool headroom_blocked();  // the upward sphere cast, once per Move
     // The headroom cast from where the body stands; false without a body and capsule.
     bool prepare_headroom_cast(platform::CastQuery& query) const;
+    // The body whose shape the capsule is part of, or null.
+    const platform::RigidBody* capsule_body() const;
     void set_capsule_radius(float radius);
     // Gunfire helpers (enemy_gunfire.cpp).
     void shooting_pose_off();

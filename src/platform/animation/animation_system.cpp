@@ -7,6 +7,9 @@
 #include "platform/core/game_object.h"
 
 namespace platform {
+namespace {
+constexpr std::size_t k_prefetch_ahead = 4;
+}
 
 AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
     engine_.add_system(*this);
@@ -34,6 +37,9 @@ void AnimationSystem::animation_update(float scaled_delta) {
     // start advancing next frame.
     const std::size_t count = animators_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // A crowd's animators outgrow the cache: those a few places ahead are asked for early.
+        if (i + 2 * k_prefetch_ahead < count) animators_[i + 2 * k_prefetch_ahead].prefetch_entry();
+        if (i + k_prefetch_ahead < count) animators_[i + k_prefetch_ahead].prefetch_object();
         Animator* animator = animators_[i].get();
         if (animator && animator->is_active_and_enabled()) animator->advance(scaled_delta);
     }

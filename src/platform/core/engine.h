@@ -145,13 +145,24 @@ private:
     enum Phase { fixed_update_phase, update_phase, late_update_phase, phase_count };
     // Started, enabled behaviours on active objects that implement the phase, in creation order.
     // Behaviours created during the walk wait for the next phase (they have not started yet anyway).
+    // A crowd's behaviours outgrow the cache: what the run check reads of those a few places ahead is
+    // asked for early (the behaviour, then its object), so the check does not wait on memory.
     template <class Callback>
     void for_each_running_behaviour(Phase phase, Callback&& callback) {
+        constexpr std::size_t k_ahead = 4;
         const std::vector<Behaviour*>& list = phase_lists_[phase];
         for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+            if (i + 2 * k_ahead < n) prefetch_run_check(list[i + 2 * k_ahead]);
+            if (i + k_ahead < n) prefetch_run_check_object(list[i + k_ahead]);
             Behaviour* b = list[i];
             if (b && b->started_ && b->is_active_and_enabled()) callback(*b);
         }
+    }
+    static void prefetch_run_check(const Behaviour* b) {
+        if (b) __builtin_prefetch(&b->started_);
+    }
+    static void prefetch_run_check_object(const Behaviour* b) {
+        if (b && b->game_object_) __builtin_prefetch(&b->game_object_->active_in_hierarchy_);
     }
     void register_behaviour(Behaviour& behaviour);
     void unregister_behaviour(Behaviour& behaviour);

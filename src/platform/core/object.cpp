@@ -30,6 +30,11 @@ Object* lookup_object(std::uint32_t slot, std::uint32_t generation) {
     const Slot& entry = slots[slot];
     return entry.generation == generation ? entry.object : nullptr;
 }
+
+void prefetch_slot(std::uint32_t slot) {
+    const std::vector<Slot>& slots = table().slots;
+    if (slot < slots.size()) __builtin_prefetch(&slots[slot]);
+}
 }  // namespace detail
 
 Object::Object() {

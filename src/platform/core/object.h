@@ -15,6 +15,8 @@ class Object;
 namespace detail {
 // Returns the live object in `slot` if its generation still matches, else nullptr.
 Object* lookup_object(std::uint32_t slot, std::uint32_t generation);
+// Asks the cache for the table entry of `slot`, which a lookup will read.
+void prefetch_slot(std::uint32_t slot);
 }  // namespace detail
 
 class Object {
@@ -67,6 +69,15 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
     void reset() { slot_ = generation_ = 0; }
+
+    // A walk over many handles (a crowd's components) outgrows the cache: asking for a handle's table
+    // entry a few places ahead, then for its object, keeps the walk from waiting on memory.
+    void prefetch_entry() const {
+        if (slot_ != 0) detail::prefetch_slot(slot_);
+    }
+    void prefetch_object() const {
+        if (const T* object = get()) __builtin_prefetch(object);
+    }
 
 private:
     std::uint32_t slot_ = 0;

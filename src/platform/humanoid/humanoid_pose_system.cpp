@@ -8,6 +8,9 @@
 #include "platform/log/log.h"
 
 namespace platform {
+namespace {
+constexpr std::size_t k_prefetch_ahead = 4;
+}
 
 HumanoidPoseSystem::HumanoidPoseSystem(Engine& engine) : engine_(engine) {
     if (!engine_.find_system<AnimationSystem>()) {
@@ -41,8 +44,12 @@ std::size_t HumanoidPoseSystem::humanoid_count() const {
 
 void HumanoidPoseSystem::animation_update(float /*scaled_delta*/) {
     std::erase_if(humanoids_, [](const Ref<Humanoid>& ref) { return ref.get() == nullptr; });
-    for (const Ref<Humanoid>& ref : humanoids_) {
-        Humanoid* humanoid = ref.get();
+    const std::size_t count = humanoids_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A crowd's humanoids outgrow the cache: those a few places ahead are asked for early.
+        if (i + 2 * k_prefetch_ahead < count) humanoids_[i + 2 * k_prefetch_ahead].prefetch_entry();
+        if (i + k_prefetch_ahead < count) humanoids_[i + k_prefetch_ahead].prefetch_object();
+        Humanoid* humanoid = humanoids_[i].get();
         if (humanoid && humanoid->is_active_and_enabled()) humanoid->apply_pose();
     }
 }

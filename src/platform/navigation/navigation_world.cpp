@@ -144,18 +144,27 @@ void NavigationWorld::animation_update(float scaled_delta) {
     }
     // As a crowd does: every agent first settles and wants a velocity, then each chooses one from where
     // the others stand and head at that moment, then all move.
+    // A crowd's agents outgrow the cache: each pass asks for those a few places ahead early.
+    constexpr std::size_t k_ahead = 4;
     on_mesh_.clear();
     for (std::size_t i = 0, n = agents_.size(); i < n; ++i) {
+        if (i + 2 * k_ahead < n) agents_[i + 2 * k_ahead].prefetch_entry();
+        if (i + k_ahead < n) agents_[i + k_ahead].prefetch_object();
         NavMeshAgent* agent = agents_[i].get();
         if (!agent || !agent->is_active_and_enabled()) continue;
         agent->prepare(*this);
         if (agent->is_on_nav_mesh()) on_mesh_.push_back(agent);
     }
     avoidance_->index(on_mesh_);
-    for (NavMeshAgent* agent : on_mesh_)
-        agent->avoid(*this);
-    for (NavMeshAgent* agent : on_mesh_)
-        agent->advance(*this, scaled_delta);
+    const std::size_t walking = on_mesh_.size();
+    for (std::size_t i = 0; i < walking; ++i) {
+        if (i + k_ahead < walking) __builtin_prefetch(on_mesh_[i + k_ahead]);
+        on_mesh_[i]->avoid(*this);
+    }
+    for (std::size_t i = 0; i < walking; ++i) {
+        if (i + k_ahead < walking) __builtin_prefetch(on_mesh_[i + k_ahead]);
+        on_mesh_[i]->advance(*this, scaled_delta);
+    }
 }
 
 void NavigationWorld::scene_unloading(Scene& /*scene*/) {

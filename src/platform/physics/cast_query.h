@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class RigidBody;
+
 namespace detail {
 struct CastMemoAccess;
 }
@@ -24,6 +26,10 @@ struct CastQuery {
     float radius = 0.0f;
     std::optional<LayerMask> mask;  // none: the default query mask
     QueryTriggers triggers = QueryTriggers::use_global;
+    // A body the caster knows holds the start in its collider (a character's capsule round its ground
+    // probe): while that is the body's only collider, the cast leaves it out without reading its shape,
+    // as a cast ignores what it starts inside anyway. A standalone volume riding on it is still met.
+    const RigidBody* starts_inside = nullptr;
 
     // The answer, as `raycast` or `sphere_cast` gives it.
     bool found = false;

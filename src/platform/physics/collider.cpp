@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/core/game_object.h"
@@ -98,6 +99,22 @@ void CapsuleCollider::set_direction(int axis) {
     if (axis < 0 || axis > 2 || axis == direction_) return;
     direction_ = axis;
     shape_changed();
+}
+
+bool CapsuleCollider::surely_touches_sphere(Vec3 centre, float radius) const {
+    constexpr float k_unit_tolerance = 1e-4f;
+    constexpr float k_inside = 1e-3f;  // m, far beyond the float error of the two reckonings
+    if (direction_ < 0 || direction_ > 2) return false;
+    const Transform& t = game_object().transform();
+    const Vec3 off_unit = glm::abs(t.lossy_scale() - Vec3(1.0f));
+    if (off_unit.x > k_unit_tolerance || off_unit.y > k_unit_tolerance || off_unit.z > k_unit_tolerance)
+        return false;
+    Vec3 local = t.inverse_transform_point(centre) - center_;
+    // The segment between the caps' centres, as the physics shape is built.
+    const float half = std::max(height_ * 0.5f - radius_, 0.0f);
+    local[direction_] -= std::clamp(local[direction_], -half, half);
+    const float reach = std::max(radius_, 0.0f) + radius - k_inside;
+    return reach > 0.0f && glm::dot(local, local) <= reach * reach;
 }
 
 ShapeDesc CapsuleCollider::shape_desc() const {

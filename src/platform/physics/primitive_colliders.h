@@ -41,6 +41,10 @@ public:
     void set_center(Vec3 center);
     int direction() const { return direction_; }
     void set_direction(int axis);  // 0, 1 or 2; others are ignored
+    // Whether a sphere (radius 0: a point) at `centre` surely touches the capsule, reckoned from its
+    // fields and its object's pose as they stand: a millimetre inside its reach, at unit scale only (a
+    // scaled shape is built once and may differ); false when unsure.
+    bool surely_touches_sphere(Vec3 centre, float radius) const;
 
     ShapeDesc shape_desc() const override;
 

@@ -577,14 +577,24 @@ PreparedCast prepare_cast(const CastQuery& query) {
 
 // As Bullet's world queries visit each leaf their walk meets: a nearest hit at the very start ends the
 // query, the callback picks what is tested, then `test` runs the library's single-object test.
+// A body left out (`CastQuery::starts_inside`) is passed over before anything of it is read but its
+// participant record, which the filter would read first anyway, while the collider the caster vouches
+// for is the only one it has (triggers riding on it included).
 template <class Callback, class Test>
-void visit_cast_leaves(std::span<const btDbvtNode* const> leaves, const btDbvtVolume& box, Callback& cb,
-                       Test&& test) {
+void visit_cast_leaves(std::span<const btDbvtNode* const> leaves, const btDbvtVolume& box,
+                       const RigidBody* left_out, Callback& cb, Test&& test) {
     for (const btDbvtNode* leaf : leaves) {
         if (!Intersect(leaf->volume, box)) continue;
         if (cb.m_closestHitFraction == 0.0f) break;
         auto* object =
             static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (left_out) {
+            // The body's record holds its participant, so its collider list costs nothing more to read.
+            const auto* p = static_cast<const detail::Participant*>(object->getUserPointer());
+            if (p && !p->collider && p->body == left_out &&
+                detail::WorldImpl::runtime(*left_out).members.size() == 1)
+                continue;
+        }
         if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
         test(object);
     }
@@ -652,7 +662,7 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
             cb.radius = q.radius;
             cb.length = p.length;
             cb.shape = &sphere;
-            visit_cast_leaves(gathered, p.box, cb, [&](btCollisionObject* object) {
+            visit_cast_leaves(gathered, p.box, q.starts_inside, cb, [&](btCollisionObject* object) {
                 btCollisionWorld::objectQuerySingle(&sphere, from, to, object, object->getCollisionShape(),
                                                     object->getWorldTransform(), cb, 0.0f);
             });
@@ -664,7 +674,7 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
             cb.origin = q.origin;
             cb.direction = p.unit;
             cb.length = p.length;
-            visit_cast_leaves(gathered, p.box, cb, [&](btCollisionObject* object) {
+            visit_cast_leaves(gathered, p.box, q.starts_inside, cb, [&](btCollisionObject* object) {
                 btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), cb);
             });

@@ -162,6 +162,87 @@ TEST_F(CastTogetherTest, slanted_long_and_unusable_casts_and_crowded_batches_ans
     expect_as_alone(many, "more casts than one batch holds");
 }
 
+// A caster may vouch that its body holds the start of its casts; the body is left out only while its
+// capsule is all its shape, and then the answers are those of the casts asked alone.
+TEST_F(CastTogetherTest, a_body_holding_the_start_is_left_out_only_while_its_capsule_is_its_whole_shape) {
+    build_street();
+    platform::GameObject& walker = *world.engine().scene().find("walker");
+    const auto& body = *walker.get_component<platform::RigidBody>();
+    const auto& capsule = *walker.get_component<platform::CapsuleCollider>();
+    const Vec3 feet = walker.transform().position();
+    auto batch_at = [&](Vec3 at) {
+        std::array<CastQuery, 2> batch = {
+            ground_probe(at, 0.3f), headroom(at, 0.15f, 1.8f, platform::k_all_layers, QueryTriggers::ignore)};
+        for (CastQuery& q : batch) {
+            if (capsule.surely_touches_sphere(q.origin, q.sphere ? q.radius : 0.0f)) q.starts_inside = &body;
+        }
+        return batch;
+    };
+    // With the bag on it the walker's shape is two colliders: the headroom cast meets the bag.
+    std::array<CastQuery, 2> with_bag = batch_at(feet + Vec3(0.1f, 0, 0.1f));
+    ASSERT_EQ(with_bag[1].starts_inside, &body);
+    expect_as_alone(with_bag, "with the bag");
+    ASSERT_TRUE(with_bag[1].found);
+    EXPECT_EQ(with_bag[1].hit.game_object()->name(), "bag");
+
+    walker.transform().find("bag")->game_object().get_component<platform::Collider>()->set_enabled(false);
+    steps(1);
+    for (const Vec3 offset : {Vec3(0), Vec3(0.2f, 0, 0), Vec3(-0.1f, 0, 0.25f), Vec3(0.05f, 0.1f, -0.2f)}) {
+        std::array<CastQuery, 2> batch = batch_at(feet + offset);
+        expect_as_alone(batch, "capsule alone, feet at offset " + std::to_string(offset.x) + ", " +
+                                   std::to_string(offset.z));
+        EXPECT_TRUE(batch[0].found);
+        EXPECT_EQ(batch[0].hit.game_object()->name(), "ground");
+    }
+    // Vouching is the caster's word: a body vouched for is not met even where the start is outside it.
+    std::array<CastQuery, 1> from_beside = {ground_probe(feet + Vec3(1.0f, 2.5f, 0), 5.0f)};
+    from_beside[0].direction = Vec3(-1, -1, 0);
+    platform::cast_together(from_beside);
+    ASSERT_TRUE(from_beside[0].found);
+    EXPECT_EQ(from_beside[0].hit.game_object()->name(), "walker");
+    from_beside[0].starts_inside = &body;
+    platform::cast_together(from_beside);
+    ASSERT_TRUE(from_beside[0].found);
+    EXPECT_NE(from_beside[0].hit.game_object()->name(), "walker");
+}
+
+TEST_F(CastTogetherTest, a_capsule_surely_touches_only_spheres_a_millimetre_inside_its_reach_at_unit_scale) {
+    platform::GameObject& walker = object("walker", Vec3(2, 0, 1));
+    walker.transform().set_euler_angles(Vec3(0, 40, 0));
+    auto& capsule = walker.add_component<platform::CapsuleCollider>();
+    capsule.set_height(1.8f);
+    capsule.set_radius(0.3f);
+    capsule.set_center(Vec3(0, 0.9f, 0));
+    const Vec3 feet = walker.transform().position();
+    struct Case {
+        const char* what;
+        Vec3 centre;
+        float radius;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"a point just above the feet", feet + Vec3(0, 0.1f, 0), 0.0f, true},
+        {"a point below the feet", feet + Vec3(0, -0.01f, 0), 0.0f, false},
+        {"a sphere resting in the bottom cap", feet + Vec3(0, 0.15f, 0), 0.15f, true},
+        {"a point a hair inside the side", feet + Vec3(0.2995f, 0.9f, 0), 0.0f, false},
+        {"a point at the side, well inside", feet + Vec3(0.2f, 0.9f, 0.1f), 0.0f, true},
+        {"a sphere beside it within reach", feet + Vec3(0.5f, 1.0f, 0), 0.25f, true},
+        {"a sphere beside it out of reach", feet + Vec3(0.6f, 1.0f, 0), 0.25f, false},
+        {"a point over the head", feet + Vec3(0, 1.9f, 0), 0.0f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(capsule.surely_touches_sphere(c.centre, c.radius), c.touches) << c.what;
+    // Across the capsule's turned axis: reckoned in its own frame.
+    capsule.set_direction(platform::CapsuleCollider::x_axis);
+    const Vec3 along = walker.transform().transform_point(Vec3(0.8f, 0.9f, 0));
+    EXPECT_TRUE(capsule.surely_touches_sphere(along, 0.0f));
+    EXPECT_FALSE(capsule.surely_touches_sphere(feet + Vec3(0, 0.1f, 0), 0.0f));
+    // A scaled object's shape was built at one scale and may since differ: never sure.
+    capsule.set_direction(platform::CapsuleCollider::y_axis);
+    walker.transform().set_local_scale(Vec3(1.5f));
+    EXPECT_FALSE(capsule.surely_touches_sphere(feet + Vec3(0, 0.5f, 0), 0.0f));
+}
+
 // A walker keeps a memo of the resting colliders round it from step to step; its answers must follow
 // every change of what rests there: geometry added, switched off, moved, and a body falling asleep.
 TEST_F(CastTogetherTest, a_memo_kept_from_step_to_step_answers_as_alone_while_what_rests_changes) {

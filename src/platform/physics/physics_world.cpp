@@ -29,7 +29,8 @@ bool child_pair_allowed(const btCollisionShape* shape0, const btCollisionShape* 
     const auto* a = static_cast<const Collider*>(shape0->getUserPointer());
     const auto* b = static_cast<const Collider*>(shape1->getUserPointer());
     if (!a || !b) return true;
-    const PhysicsWorld* world = PhysicsWorld::of(*a);
+    // Asked for every pair of touching children, so the world is read off the collider.
+    const PhysicsWorld* world = WorldImpl::world_of(*a);
     return !world || world->settings().layers_collide(a->game_object().layer(), b->game_object().layer());
 }
 
@@ -122,6 +123,7 @@ WorldImpl::~WorldImpl() {
         BodyRuntime& rt = *body->runtime_;
         if (rt.body->getBroadphaseHandle()) world->removeRigidBody(rt.body.get());
         body->runtime_.reset();
+        body->solid_colliders_ = 0;
         body->world_ = nullptr;
     }
 }
@@ -256,6 +258,7 @@ void WorldImpl::attach(Collider& collider) {
         BodyRuntime& br = *body->runtime_;
         br.compound->addChildShape(collider_local_to_body(collider, *body), rt.shape.get());
         rt.child_index = br.compound->getNumChildShapes() - 1;
+        body->solid_colliders_ = br.compound->getNumChildShapes();
         mark_dirty(*body);
         return;
     }
@@ -304,6 +307,7 @@ void WorldImpl::detach(Collider& collider) {
         BodyRuntime& br = *rt.body->runtime_;
         btCompoundShape& compound = *br.compound;
         compound.removeChildShapeByIndex(rt.child_index);
+        rt.body->solid_colliders_ = compound.getNumChildShapes();
         // The last child moved into the freed slot.
         if (rt.child_index < compound.getNumChildShapes()) {
             auto* moved = static_cast<Collider*>(compound.getChildShape(rt.child_index)->getUserPointer());

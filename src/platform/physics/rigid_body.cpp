@@ -81,7 +81,7 @@ Vec3 RigidBody::world_center_of_mass() const {
 }
 
 bool RigidBody::has_solid_collider() const {
-    return runtime_ && runtime_->compound && runtime_->compound->getNumChildShapes() > 0;
+    return solid_colliders_ > 0;
 }
 
 Vec3 RigidBody::velocity() const {

@@ -123,6 +123,9 @@ private:
     Vec3 center_of_mass_{0.0f};
     bool vertical_only_ = false;  // runtime: owned by an agent, never copied
     bool jump_pending_ = false;   // runtime: the next transform write is a jump
+    // Runtime: the solid colliders on the body now, kept here so the agents asking every frame read
+    // nothing beyond the body.
+    int solid_colliders_ = 0;
 
     // Accumulated until the next step (runtime only).
     Vec3 pending_force_{0.0f};

@@ -261,6 +261,8 @@ struct WorldImpl {
     bool masks_collide(LayerMask a, LayerMask b) const;
     bool pair_allowed(const Participant& a, const Participant& b) const;
     static Collider* collider_of(const btCollisionObject* object, int child_index);
+    // The world a collider is in, read from the collider itself (no lookup through its scene).
+    static const PhysicsWorld* world_of(const Collider& collider) { return collider.world_; }
     static Bounds bounds_of(const Collider& collider);
     static ColliderRuntime& runtime(const Collider& collider) { return *collider.runtime_; }
     static BodyRuntime& runtime(const RigidBody& body) { return *body.runtime_; }

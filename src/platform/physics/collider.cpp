@@ -14,11 +14,7 @@ namespace {
 std::atomic<std::uint64_t> next_collider_id{1};
 }
 
-// The runtime record is made with the collider, at load, rather than at its first switch-on, which for
-// a ragdoll's bones comes in the middle of play.
-Collider::Collider()
-    : id_(next_collider_id.fetch_add(1, std::memory_order_relaxed)),
-      runtime_(std::make_unique<detail::ColliderRuntime>()) {}
+Collider::Collider() : id_(next_collider_id.fetch_add(1, std::memory_order_relaxed)) {}
 
 Collider::~Collider() {
     if (world_) world_->remove_collider(*this);

@@ -79,7 +79,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 
 WorldImpl::WorldImpl(PhysicsWorld& world_owner) : owner(world_owner) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<RoomyDispatcher>(config.get());
     // Kinematic triggers meeting static volumes are wanted pairs, not a mistake worth a console line.
     dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() |
                                    btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
@@ -807,8 +807,21 @@ void PhysicsWorld::scene_unloading(Scene&) {
     impl_->events.clear();
 }
 
-void PhysicsWorld::scene_loaded(Scene&) {
+void PhysicsWorld::make_missing_records(const Scene& scene) {
+    for (const auto& object : scene.objects()) {
+        for (const auto& component : object->components()) {
+            if (auto* body = dynamic_cast<RigidBody*>(component.get())) {
+                if (!body->runtime_) body->runtime_ = detail::make_body_runtime(*body);
+            } else if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+                if (!collider->runtime_) collider->runtime_ = std::make_unique<detail::ColliderRuntime>();
+            }
+        }
+    }
+}
+
+void PhysicsWorld::scene_loaded(Scene& scene) {
     impl_->unloading = false;
+    make_missing_records(scene);
     // The stock comes on top of what the scene holds: again once its first pairs have formed and its
     // pools have switched themselves off.
     detail::keep_spare_bullet_blocks();
@@ -920,7 +933,10 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     w.gather_pairs();
     w.diff_pairs();
     w.dispatch_events();
-    if (step_count_ == w.spare_blocks_at_step) detail::keep_spare_bullet_blocks();
+    if (step_count_ == w.spare_blocks_at_step) {
+        make_missing_records(engine_.scene());  // the pools' copies, made at the start
+        detail::keep_spare_bullet_blocks();
+    }
     step_timing_.step_seconds += std::chrono::duration<double>(Clock::now() - step_began).count();
 }
 

@@ -92,6 +92,12 @@ public:
     void scene_unloading(Scene& scene) override;
     void scene_loaded(Scene& scene) override;
 
+    // Makes the simulation record of every body and collider in the scene that has none yet: those
+    // switched off at the start (a wreck's debris, a ragdoll's bones, placed police cars) would make
+    // theirs at their first switch-on, in the middle of play. Made after the scene's objects, so each
+    // character's own objects stay close together in memory.
+    void make_missing_records(const Scene& scene);
+
     // --- used by colliders, bodies and joints (not by game code)
     void add_collider(Collider& collider);
     void remove_collider(Collider& collider);

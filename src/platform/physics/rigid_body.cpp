@@ -12,7 +12,7 @@ namespace {
 constexpr float k_min_mass = 1e-7f;
 }  // namespace
 
-RigidBody::RigidBody() : runtime_(detail::make_body_runtime(*this)) {}
+RigidBody::RigidBody() = default;
 
 RigidBody::~RigidBody() {
     if (world_) world_->remove_body(*this);

@@ -187,6 +187,16 @@ public:
     }
 };
 
+// Bullet's dispatcher with room for a city's contact manifolds in its list of them: the list doubles
+// when the count passes its room (one heap call of tens of KiB), and a street at full population
+// passes 4096 manifolds at times, minutes into play.
+class RoomyDispatcher final : public btCollisionDispatcher {
+public:
+    explicit RoomyDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(16384);
+    }
+};
+
 class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(WorldImpl& impl) : impl_(impl) {}
@@ -202,7 +212,7 @@ struct WorldImpl {
 
     PhysicsWorld& owner;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<RoomyDispatcher> dispatcher;
     std::unique_ptr<WatchedBroadphase> broadphase;
     std::unique_ptr<RoomySolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -280,8 +290,8 @@ struct WorldImpl {
 };
 
 std::unique_ptr<btCollisionShape> make_shape(const Collider& collider, ColliderRuntime& runtime);
-// A body's simulation record, made with the body (at load) so a body first switched on in the middle
-// of play (a wreck's debris, a ragdoll's bone) makes no heap call for it.
+// A body's simulation record, made at its first switch-on or when the scene is ready (see
+// PhysicsWorld::make_missing_records).
 std::unique_ptr<BodyRuntime> make_body_runtime(RigidBody& body);
 ShapeKey shape_key_of(const Collider& collider);
 

@@ -2,6 +2,8 @@
 // The city scenes as the game builds them (player, weapons on the start street, the population manager
 // under the player) on a headless engine, for the population soak and benchmark.
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "content/city_population.h"
@@ -11,9 +13,11 @@
 #include "platform/animation/controller_registry.h"
 #include "platform/math/rotation.h"
 #include "platform/scene_file/asset_folder.h"
+#include "platform/storage/data_folder.h"
 #include "player/player_spawn.h"
 #include "player/weapon_pickups.h"
 #include "traffic/ai_manager.h"
+#include "traffic/quality_presets.h"
 
 namespace bench_support {
 
@@ -33,6 +37,15 @@ struct PopulatedCity : HeadlessGame {
         });
     }
 };
+
+// A city benchmark's own data folder ("borough_<name>" in the temporary folder) and the quality preset
+// `level`; false, with a line naming the benchmark, when the presets did not load.
+inline bool set_up_city_bench(const std::string& name, int level) {
+    platform::set_data_folder(std::filesystem::temp_directory_path() / ("borough_" + name));
+    if (traffic::choose_quality_preset(level)) return true;
+    std::fprintf(stderr, "%s: the quality presets did not load\n", name.c_str());
+    return false;
+}
 
 // Every active member of the manager's three pools.
 inline int active_pool_members(const traffic::AI_Manager& manager) {

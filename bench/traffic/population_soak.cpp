@@ -66,11 +66,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_population_soak [quality 0..3]\n");
         return 2;
     }
-    platform::set_data_folder(std::filesystem::temp_directory_path() / "borough_population_soak");
-    if (!traffic::choose_quality_preset(level)) {
-        std::fprintf(stderr, "population soak: the quality presets did not load\n");
-        return 2;
-    }
+    if (!bench_support::set_up_city_bench("population_soak", level)) return 2;
     const int cap = level == 0 ? traffic::k_population_below : traffic::k_reduced_quality_population + 1;
     bench_support::PopulatedCity city;
     platform::random_reseed(25);

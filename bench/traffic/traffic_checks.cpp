@@ -57,6 +57,17 @@ main_car_ai_script* moving_car(const traffic::AI_Manager& manager, Vec3 near, fl
     return nullptr;
 }
 
+// The first moving car within `within` metres of the player, waiting up to 60 s of play for one.
+main_car_ai_script* wait_for_moving_car(bench_support::PopulatedCity& city,
+                                        const traffic::AI_Manager& manager,
+                                        const platform::GameObject& player, float within) {
+    for (int tries = 0; tries < 60; ++tries) {
+        if (main_car_ai_script* car = moving_car(manager, player.transform().position(), within)) return car;
+        run(city, 1.0f);
+    }
+    return nullptr;
+}
+
 // A point on the car's path about `ahead` metres on from the car.
 Vec3 point_ahead(const main_car_ai_script& car, float ahead) {
     const traffic::Path_maker& path = *car.path;
@@ -77,11 +88,7 @@ Vec3 point_ahead(const main_car_ai_script& car, float ahead) {
 bool lane_check(bench_support::PopulatedCity& city, platform::RecordingAudioBackend& audio) {
     const traffic::AI_Manager& manager = *traffic::AI_Manager::ai_manager_singleton;
     platform::GameObject& player = *manager.Player;
-    main_car_ai_script* car = nullptr;
-    for (int tries = 0; tries < 60 && !car; ++tries) {
-        car = moving_car(manager, player.transform().position(), 60.0f);
-        if (!car) run(city, 1.0f);
-    }
+    main_car_ai_script* car = wait_for_moving_car(city, manager, player, 60.0f);
     if (!car) {
         std::printf("lane: FAIL: no moving car near the player in 60 s\n");
         return false;
@@ -119,11 +126,7 @@ bool lane_check(bench_support::PopulatedCity& city, platform::RecordingAudioBack
 bool wreck_check(bench_support::PopulatedCity& city) {
     const traffic::AI_Manager& manager = *traffic::AI_Manager::ai_manager_singleton;
     platform::GameObject& player = *manager.Player;
-    main_car_ai_script* car = nullptr;
-    for (int tries = 0; tries < 60 && !car; ++tries) {
-        car = moving_car(manager, player.transform().position(), 50.0f);
-        if (!car) run(city, 1.0f);
-    }
+    main_car_ai_script* car = wait_for_moving_car(city, manager, player, 50.0f);
     if (!car) {
         std::printf("wreck: FAIL: no car near the player in 60 s\n");
         return false;
@@ -285,11 +288,7 @@ bool police_check(bench_support::PopulatedCity& city) {
 }  // namespace
 
 int main() {
-    platform::set_data_folder(std::filesystem::temp_directory_path() / "borough_traffic_checks");
-    if (!traffic::choose_quality_preset(0)) {
-        std::fprintf(stderr, "traffic checks: the quality presets did not load\n");
-        return 2;
-    }
+    if (!bench_support::set_up_city_bench("traffic_checks", 0)) return 2;
     platform::RecordingAudioBackend audio;
     platform::AudioBackend* previous = platform::set_audio_backend(&audio);
     bench_support::PopulatedCity city;

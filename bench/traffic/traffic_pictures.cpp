@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_traffic_pictures junction|wreck FILE.png\n");
         return 2;
     }
-    platform::set_data_folder(std::filesystem::temp_directory_path() / "borough_traffic_pictures");
-    traffic::choose_quality_preset(0);
+    if (!bench_support::set_up_city_bench("traffic_pictures", 0)) return 2;
     bench_support::PopulatedCity city;
     platform::random_reseed(25);
     city.restart("first", "0 lift move\n");

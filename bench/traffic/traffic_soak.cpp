@@ -60,11 +60,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_traffic_soak [seconds] [quality 0..3]\n");
         return 2;
     }
-    platform::set_data_folder(std::filesystem::temp_directory_path() / "borough_traffic_soak");
-    if (!traffic::choose_quality_preset(level)) {
-        std::fprintf(stderr, "traffic soak: the quality presets did not load\n");
-        return 2;
-    }
+    if (!bench_support::set_up_city_bench("traffic_soak", level)) return 2;
     bench_support::PopulatedCity city;
     platform::random_reseed(25);
     city.restart("first", bench_support::walk_loop_script(seconds));

@@ -11,8 +11,8 @@
 // the routines at the end. Exit 1 when a routine is left running or nobody was sent.
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "counting_allocator.h"
@@ -49,11 +49,7 @@ struct Stretch {
 }  // namespace
 
 int main() {
-    platform::set_data_folder(std::filesystem::temp_directory_path() / "borough_wanted_level_soak");
-    if (!traffic::choose_quality_preset(0)) {
-        std::fprintf(stderr, "wanted level soak: the quality presets did not load\n");
-        return 2;
-    }
+    if (!bench_support::set_up_city_bench("wanted_level_soak", 0)) return 2;
     bench_support::PopulatedCity city;
     platform::random_reseed(25);
     city.restart("first", "");

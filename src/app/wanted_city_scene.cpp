@@ -19,10 +19,7 @@ void add_offence_button(platform::GameObject& touch_controls) {
     button.add_component<platform::Image>().colour = platform::Vec4(0.6f, 0.1f, 0.1f, 0.7f);
     button.add_component<platform::Button>().add_click_listener([] { traffic::report_wanted_offence(); });
     platform::GameObject& label = scene.create_object("Label", &button.transform());
-    auto& label_rect = label.add_component<platform::UiRect>();
-    label_rect.anchor_min = platform::Vec2(0.0f, 0.0f);
-    label_rect.anchor_max = platform::Vec2(1.0f, 1.0f);
-    label_rect.size_delta = platform::Vec2(0.0f, 0.0f);
+    label.add_component<platform::UiRect>().stretch();
     auto& text = label.add_component<platform::Text>();
     text.text = "Offence";
     text.font_size = 22.0f;

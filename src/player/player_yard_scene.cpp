@@ -50,10 +50,7 @@ void hurt_me_button(platform::GameObject& touch_controls, const std::string& but
     rect.size_delta = platform::Vec2(110.0f, 110.0f);
     button.add_component<platform::TouchButton>().button_name = button_name;
     platform::GameObject& label = touch_controls.scene().create_object("Label", &button.transform());
-    auto& label_rect = label.add_component<platform::UiRect>();
-    label_rect.anchor_min = platform::Vec2(0.0f, 0.0f);
-    label_rect.anchor_max = platform::Vec2(1.0f, 1.0f);
-    label_rect.size_delta = platform::Vec2(0.0f, 0.0f);
+    label.add_component<platform::UiRect>().stretch();
     auto& text = label.add_component<platform::Text>();
     text.text = "Hurt me";
     text.font_size = 22.0f;

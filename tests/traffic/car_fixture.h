@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/generic_health_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/camera.h"
 #include "platform/core/time.h"
@@ -54,6 +55,16 @@ protected:
         main_car_ai_script::radius_to_destroy_vehicle = 90;
     }
     ~CarTest() override { platform::set_time_scale_with_physics_step(1.0f); }
+
+    // A switched-off driver template with a health system, as a car copies its drivers from.
+    platform::GameObject& mortal_driver_template(const std::string& name,
+                                                 const std::string& tag = "Untagged") {
+        platform::GameObject& driver = object(name, Vec3(0.0f));
+        driver.set_tag(tag);
+        driver.add_component<ai::Generic_Health_System>();
+        driver.set_active(false);
+        return driver;
+    }
 
     BuiltCar make_car(const std::string& name, Vec3 at, const CarOptions& o = {}) {
         BuiltCar c;

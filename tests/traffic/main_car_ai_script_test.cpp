@@ -362,10 +362,7 @@ TEST_F(CarTest, a_wreck_leaving_during_its_slow_motion_brings_normal_time_back_a
 }
 
 TEST_F(CarTest, the_blast_kills_the_driver_and_the_people_near) {
-    platform::GameObject& driver_template = object("gangster", Vec3(0.0f));
-    driver_template.set_tag("Enemy_Gangster");
-    driver_template.add_component<ai::Generic_Health_System>();
-    driver_template.set_active(false);
+    platform::GameObject& driver_template = mortal_driver_template("gangster", "Enemy_Gangster");
     CarOptions o;
     o.mission = true;
     o.drivers = {&driver_template};
@@ -397,9 +394,7 @@ TEST_F(CarTest, the_player_driving_an_exploding_car_takes_100_and_is_put_out_aft
     test_support::TempDir data;
     platform::set_data_folder(data.path());
     Player_Tps_Controller::tps_controller = nullptr;
-    platform::GameObject& driver_template = object("pedestrian", Vec3(0.0f));
-    driver_template.add_component<ai::Generic_Health_System>();
-    driver_template.set_active(false);
+    platform::GameObject& driver_template = mortal_driver_template("pedestrian");
     CarOptions o;
     o.mission = true;
     o.drivers = {&driver_template};

@@ -20,6 +20,7 @@
 #include "counting_allocator.h"
 #include "headless_game.h"
 #include "platform/storage/data_folder.h"
+#include "profiler_control.h"
 #include "traffic/ai_manager.h"
 
 namespace {
@@ -62,10 +63,13 @@ void crowd_frame(benchmark::State& state) {
 
     long long frames = 0;
     long long allocations = 0;
+    bench_support::profiler_enable();
     for (auto _ : state) {
         if (crowd.frame >= k_warm_frames + k_measured_frames) {
             state.PauseTiming();
+            bench_support::profiler_disable();
             crowd.restart();
+            bench_support::profiler_enable();
             state.ResumeTiming();
         }
         const long long before = bench_support::allocation_count();
@@ -73,6 +77,7 @@ void crowd_frame(benchmark::State& state) {
         allocations += bench_support::allocation_count() - before;
         ++frames;
     }
+    bench_support::profiler_disable();
     int active = 0;
     for (const auto& object : crowd.engine.scene().objects()) {
         const auto* brain = object->get_component<ai::EnemySubscribe>();

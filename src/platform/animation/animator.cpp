@@ -31,7 +31,19 @@ const char* type_word(AnimatorParameterType type) {
 Animator::Animator() = default;
 Animator::~Animator() = default;
 
+void Animator::find_root_motion_takers() {
+    const auto& components = game_object().components();
+    components_scanned_ = components.size();
+    root_motion_takers_.clear();
+    for (const auto& component : components) {
+        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        if (behaviour && behaviour != this && behaviour->handles_animator_move())
+            root_motion_takers_.push_back(behaviour);
+    }
+}
+
 void Animator::awake() {
+    find_root_motion_takers();
     resolve_controller();
     if (Engine* engine = Engine::current()) {
         if (auto* system = engine->find_system<AnimationSystem>()) system->add(*this);
@@ -314,11 +326,9 @@ void Animator::advance(float scaled_delta) {
     }
 
     bool handled = false;
-    const auto& components = game_object().components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
-        if (!behaviour || behaviour == this || !behaviour->is_active_and_enabled()) continue;
-        if (!behaviour->handles_animator_move()) continue;
+    if (game_object().components().size() != components_scanned_) find_root_motion_takers();
+    for (Behaviour* behaviour : root_motion_takers_) {
+        if (!behaviour->is_active_and_enabled()) continue;
         handled = true;
         behaviour->on_animator_move();
     }

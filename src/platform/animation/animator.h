@@ -20,6 +20,7 @@
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/state_behaviour.h"
 #include "platform/core/component.h"
+#include "platform/core/detail/object_memory.h"
 #include "platform/math/types.h"
 
 namespace platform {
@@ -130,19 +131,27 @@ private:
     const AnimatorTransition* pick_transition(int layer, bool ignore_exit_time) const;
     void fire_crossed_events(int layer, const AnimationClip& clip, float from, float to, bool inclusive);
     bool still_running(int layer, unsigned serial) const;
+    void find_root_motion_takers();
 
     std::shared_ptr<const AnimatorController> bound_;
-    std::vector<AnimatorParameterValue> values_;
-    std::vector<float> damp_velocity_;
-    std::vector<LayerRuntime> layers_;
+    // What every frame reads lies in object memory next to the animators.
+    template <class T>
+    using FrameList = std::vector<T, detail::ObjectMemoryAllocator<T>>;
+    FrameList<AnimatorParameterValue> values_;
+    FrameList<float> damp_velocity_;
+    FrameList<LayerRuntime> layers_;
     // [layer][state] -> that state's behaviours for this animator
     std::vector<std::vector<std::vector<std::unique_ptr<StateBehaviour>>>> behaviours_;
-    std::vector<float> blend_scratch_;
+    FrameList<float> blend_scratch_;
     struct PendingEvent {
         float at;
         const AnimationEvent* event;
     };
-    std::vector<PendingEvent> event_scratch_;
+    FrameList<PendingEvent> event_scratch_;
+    // The behaviours on this object that take the root motion (in component order), found again when
+    // a component is added: components are never taken off an object, so the count tells.
+    FrameList<Behaviour*> root_motion_takers_;
+    std::size_t components_scanned_ = 0;
     float speed_ = 1.0f;
     bool scripted_ = false;  // clip timing off: states and events come from an AnimatorScript
     unsigned reset_serial_ = 0;

@@ -1,6 +1,9 @@
 #include "platform/core/object.h"
 
+#include <new>
 #include <vector>
+
+#include "platform/core/detail/object_memory.h"
 
 namespace platform {
 namespace {
@@ -36,6 +39,14 @@ void prefetch_slot(std::uint32_t slot) {
     if (slot < slots.size()) __builtin_prefetch(&slots[slot]);
 }
 }  // namespace detail
+
+void* Object::operator new(std::size_t bytes) {
+    return detail::allocate_object_memory(bytes);
+}
+
+void Object::operator delete(void* block, std::size_t bytes) {
+    detail::release_object_memory(block, bytes);
+}
 
 Object::Object() {
     ObjectTable& t = table();

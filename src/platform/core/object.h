@@ -5,6 +5,7 @@
 // its scene unloaded, so "exists" tests and first-instance-wins slots work across scene loads. A Ref
 // is a slot index plus a generation; reading it is one table lookup and never allocates.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -25,6 +26,10 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // In the object pools (detail/object_memory.h).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes);
 
     std::uint32_t handle_slot() const { return slot_; }
     std::uint32_t handle_generation() const { return generation_; }

@@ -9,8 +9,8 @@ namespace {
 
 // 64 B up to 256 KiB. The spare stock covers more tiles rebuilt at once than ever before in the run.
 // The mesh build allocates on worker threads too, hence the lock.
-constinit SizeClassBlockPool<DetourBlockCounts::k_classes, 64, std::mutex> pool({16, 16, 16, 16, 32, 32, 8, 2,
-                                                                                 2, 0, 0, 0, 0});
+constinit SizeClassBlockPool<DetourBlockCounts::k_classes, 64, std::mutex, LargePageBlocks> pool(
+    {16, 16, 16, 16, 32, 32, 8, 2, 2, 0, 0, 0, 0});
 constinit bool installed_hook = false;
 
 [[maybe_unused]] void* allocate(std::size_t size, dtAllocHint) {

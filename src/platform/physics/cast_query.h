@@ -45,6 +45,7 @@ public:
     CastMemo(const CastMemo&) {}
     CastMemo& operator=(const CastMemo&) {
         version_ = 0;
+        own_entry_version_ = 0;
         return *this;
     }
 
@@ -56,6 +57,11 @@ private:
     Vec3 max_{0.0f};
     int count_ = 0;
     std::array<const void*, k_capacity> leaves_{};
+    // The broadphase entry of the body its casts start inside, while that body has one collider;
+    // good while the world's entry version it was read at stands.
+    const RigidBody* own_body_ = nullptr;
+    const void* own_entry_ = nullptr;
+    std::uint64_t own_entry_version_ = 0;
 };
 
 }  // namespace platform

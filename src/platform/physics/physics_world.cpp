@@ -29,9 +29,10 @@ bool child_pair_allowed(const btCollisionShape* shape0, const btCollisionShape* 
     const auto* a = static_cast<const Collider*>(shape0->getUserPointer());
     const auto* b = static_cast<const Collider*>(shape1->getUserPointer());
     if (!a || !b) return true;
-    // Asked for every pair of touching children, so the world is read off the collider.
+    // Asked for every pair of touching children, so the world is read off the collider and each
+    // collider's layer off its shape (kept there by attach and object_layer_changed).
     const PhysicsWorld* world = WorldImpl::world_of(*a);
-    return !world || world->settings().layers_collide(a->game_object().layer(), b->game_object().layer());
+    return !world || world->settings().layers_collide(shape0->getUserIndex(), shape1->getUserIndex());
 }
 
 // Faster than anything in the city moves (cars top out near 40 m/s, swung limbs near 30 rad/s): a
@@ -253,7 +254,11 @@ void WorldImpl::attach(Collider& collider) {
         rt.shape = make_shape(collider, rt);
         rt.shape_key = key;
     }
-    if (body) body->runtime_->members.push_back(&collider);
+    rt.shape->setUserIndex(collider.game_object().layer());
+    if (body) {
+        body->runtime_->members.push_back(&collider);
+        broadphase->entries_changed();
+    }
     if (body && !collider.is_trigger()) {
         BodyRuntime& br = *body->runtime_;
         br.compound->addChildShape(collider_local_to_body(collider, *body), rt.shape.get());
@@ -294,6 +299,7 @@ void WorldImpl::refuse_mesh_on_body(Collider& collider, RigidBody& body) {
     rt.mesh.reset();
     rt.child_index = -1;
     body.runtime_->members.push_back(&collider);
+    broadphase->entries_changed();
 }
 
 void WorldImpl::detach(Collider& collider) {
@@ -315,7 +321,10 @@ void WorldImpl::detach(Collider& collider) {
         }
         mark_dirty(*rt.body);
     }
-    if (rt.body) std::erase(rt.body->runtime_->members, &collider);
+    if (rt.body) {
+        std::erase(rt.body->runtime_->members, &collider);
+        broadphase->entries_changed();
+    }
     rt.body = nullptr;
     rt.child_index = -1;
     if (rt.shape_key.kind != ShapeDesc::Kind::mesh) rt.spare_shape = std::move(rt.shape);
@@ -792,6 +801,7 @@ void PhysicsWorld::object_layer_changed(GameObject& object) {
     for (const auto& component : object.components()) {
         auto* c = dynamic_cast<Collider*>(component.get());
         if (!c || c->world_ != this || !c->runtime_) continue;
+        if (c->runtime_->shape) c->runtime_->shape->setUserIndex(object.layer());
         if (c->runtime_->object) {
             impl_->readd(*c->runtime_->object);
         } else if (c->runtime_->body) {
@@ -935,6 +945,8 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     w.dispatch_events();
     if (step_count_ == w.spare_blocks_at_step) {
         make_missing_records(engine_.scene());  // the pools' copies, made at the start
+        // By now the scene's static geometry has settled into the resting set.
+        w.broadphase->rebalance_resting();
         detail::keep_spare_bullet_blocks();
     }
     step_timing_.step_seconds += std::chrono::duration<double>(Clock::now() - step_began).count();

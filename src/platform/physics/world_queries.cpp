@@ -394,6 +394,38 @@ struct LeafGatherer final : btDbvt::ICollide {
     }
 };
 
+// The leaves of `root`'s tree that touch `box`, handed to `gatherer` in the order the library's own
+// walk (`collideTV`) meets them. Both children of a node are tested together and the grandchildren
+// of those that touch are fetched early: the library's walk reads one node at a time, and in a crowd
+// each node it reads is a wait on memory.
+void gather_touching_leaves(const btDbvtNode* root, const btDbvtVolume& box,
+                            btAlignedObjectArray<const btDbvtNode*>& stack, LeafGatherer& gatherer) {
+    if (!root || !Intersect(root->volume, box)) return;
+    stack.resize(0);
+    stack.push_back(root);
+    do {
+        const btDbvtNode* n = stack[stack.size() - 1];
+        stack.pop_back();
+        if (n->isleaf()) {
+            gatherer.Process(n);
+            continue;
+        }
+        const btDbvtNode* first = n->childs[0];
+        const btDbvtNode* second = n->childs[1];
+        const bool first_touches = Intersect(first->volume, box);
+        const bool second_touches = Intersect(second->volume, box);
+        // Pushed first, met last: the library's walk takes the second child's subtree first.
+        for (const btDbvtNode* child : {first_touches ? first : nullptr, second_touches ? second : nullptr}) {
+            if (!child) continue;
+            if (child->isinternal()) {
+                __builtin_prefetch(child->childs[0]);
+                __builtin_prefetch(child->childs[1]);
+            }
+            stack.push_back(child);
+        }
+    } while (stack.size() > 0);
+}
+
 bool usable_direction(Vec3 direction, Vec3& unit) {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
@@ -413,6 +445,20 @@ constexpr float k_memo_room = 0.75f;
 constexpr float k_memo_room_up = 0.5f;
 
 struct CastMemoAccess {
+    // The body's broadphase entry while it has one collider, else null.
+    static const void* lone_entry(const RigidBody& body) {
+        const btBroadphaseProxy* entry = WorldImpl::proxy_of(body);
+        return entry && WorldImpl::runtime(body).members.size() == 1 ? entry : nullptr;
+    }
+    static const void* own_entry(const WatchedBroadphase& broadphase, CastMemo& memo, const RigidBody& body) {
+        if (memo.own_body_ != &body || memo.own_entry_version_ != broadphase.entries_version()) {
+            memo.own_body_ = &body;
+            memo.own_entry_ = lone_entry(body);
+            memo.own_entry_version_ = broadphase.entries_version();
+        }
+        return memo.own_entry_;
+    }
+
     // The resting leaves touching `all`, from the memo when it covers them, else from a walk of the
     // resting set for a room round them that the memo keeps.
     static void gather_resting(WatchedBroadphase& broadphase, btAlignedObjectArray<const btDbvtNode*>& stack,
@@ -577,24 +623,18 @@ PreparedCast prepare_cast(const CastQuery& query) {
 
 // As Bullet's world queries visit each leaf their walk meets: a nearest hit at the very start ends the
 // query, the callback picks what is tested, then `test` runs the library's single-object test.
-// A body left out (`CastQuery::starts_inside`) is passed over before anything of it is read but its
-// participant record, which the filter would read first anyway, while the collider the caster vouches
-// for is the only one it has (triggers riding on it included).
+// A body left out (`CastQuery::starts_inside`) is passed over by its broadphase entry
+// (`left_out_entry`) before anything of it is read: its entry and library body would be two cache
+// misses a cast.
 template <class Callback, class Test>
 void visit_cast_leaves(std::span<const btDbvtNode* const> leaves, const btDbvtVolume& box,
-                       const RigidBody* left_out, Callback& cb, Test&& test) {
+                       const void* left_out_entry, Callback& cb, Test&& test) {
     for (const btDbvtNode* leaf : leaves) {
         if (!Intersect(leaf->volume, box)) continue;
         if (cb.m_closestHitFraction == 0.0f) break;
+        if (left_out_entry && leaf->data == left_out_entry) continue;
         auto* object =
             static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-        if (left_out) {
-            // The body's record holds its participant, so its collider list costs nothing more to read.
-            const auto* p = static_cast<const detail::Participant*>(object->getUserPointer());
-            if (p && !p->collider && p->body == left_out &&
-                detail::WorldImpl::runtime(*left_out).members.size() == 1)
-                continue;
-        }
         if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
         test(object);
     }
@@ -626,7 +666,7 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
         impl_->flush();
         detail::WatchedBroadphase& broadphase = *impl_->broadphase;
         btDbvt& moving = broadphase.m_sets[0];
-        moving.collideTVNoStackAlloc(moving.m_root, all, impl_->query_stack, gatherer);
+        detail::gather_touching_leaves(moving.m_root, all, impl_->query_stack, gatherer);
         if (memo) {
             detail::CastMemoAccess::gather_resting(broadphase, impl_->query_stack, *memo, all, gatherer);
         } else {
@@ -646,6 +686,13 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
     detail::WorldImpl& w = *impl_;
     const std::span<const btDbvtNode* const> gathered(leaves.data(),
                                                       static_cast<std::size_t>(gatherer.count));
+    // The entry of a body a cast starts inside, while the collider the caster vouches for is the
+    // body's only one (triggers riding on it included); from the memo while nothing changed.
+    const auto entry_left_out = [&](const CastQuery& q) -> const void* {
+        if (!q.starts_inside) return nullptr;
+        if (memo) return detail::CastMemoAccess::own_entry(*impl_->broadphase, *memo, *q.starts_inside);
+        return detail::CastMemoAccess::lone_entry(*q.starts_inside);
+    };
     for (std::size_t i = 0; i < queries.size(); ++i) {
         CastQuery& q = queries[i];
         const PreparedCast& p = prepared[i];
@@ -662,7 +709,7 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
             cb.radius = q.radius;
             cb.length = p.length;
             cb.shape = &sphere;
-            visit_cast_leaves(gathered, p.box, q.starts_inside, cb, [&](btCollisionObject* object) {
+            visit_cast_leaves(gathered, p.box, entry_left_out(q), cb, [&](btCollisionObject* object) {
                 btCollisionWorld::objectQuerySingle(&sphere, from, to, object, object->getCollisionShape(),
                                                     object->getWorldTransform(), cb, 0.0f);
             });
@@ -674,7 +721,7 @@ void PhysicsWorld::cast_together(std::span<CastQuery> queries, CastMemo* memo) {
             cb.origin = q.origin;
             cb.direction = p.unit;
             cb.length = p.length;
-            visit_cast_leaves(gathered, p.box, q.starts_inside, cb, [&](btCollisionObject* object) {
+            visit_cast_leaves(gathered, p.box, entry_left_out(q), cb, [&](btCollisionObject* object) {
                 btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), cb);
             });

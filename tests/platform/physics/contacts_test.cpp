@@ -150,6 +150,31 @@ TEST_F(ContactTest, the_layer_matrix_and_a_layer_change_decide_contacts_at_once)
     EXPECT_NEAR(bone.transform().position().y, 0.25f, 0.05f);
 }
 
+TEST_F(ContactTest, each_child_of_a_body_collides_by_its_own_layer_also_after_a_change) {
+    // A body of two spheres, the lower one (the "foot") on a child object: while the foot's layer
+    // collides with the floor the body stands on it; once it does not, the body sinks onto the upper
+    // sphere, and back.
+    world.engine().layers().set_name(10, "RagdollLayer");
+    world.engine().layers().set_name(11, "Enemy");
+    physics.set_layer_collision(10, 11, false);
+    platform::GameObject& floor = box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    floor.set_layer(11);
+    platform::GameObject& torso = sphere("torso", Vec3(0, 1.5f, 0), 0.25f);
+    platform::GameObject& foot = sphere("foot", Vec3(0, 0.9f, 0), 0.25f, &torso.transform());
+    platform::RigidBody& b = body(torso);
+    b.set_freeze_rotation(true);
+    steps(90);
+    EXPECT_NEAR(torso.transform().position().y, 0.85f, 0.05f) << "standing on the foot";
+    foot.set_layer(10);
+    steps(90);
+    EXPECT_NEAR(torso.transform().position().y, 0.25f, 0.05f) << "the foot passes into the floor";
+    foot.set_layer(0);
+    torso.transform().set_position(Vec3(0, 1.5f, 0));
+    b.set_velocity(Vec3(0));
+    steps(90);
+    EXPECT_NEAR(torso.transform().position().y, 0.85f, 0.05f) << "standing on the foot again";
+}
+
 TEST_F(ContactTest, a_volume_keeps_a_body_that_falls_asleep_inside_it) {
     zone("zone", Vec3(0, 1, 0), Vec3(6, 2, 6));
     box("ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));

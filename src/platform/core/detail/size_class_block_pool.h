@@ -4,6 +4,9 @@
 // shapes over and over (contact pairs, rebuilt mesh tiles) stops touching the heap once warm. Classes
 // double from `Smallest`; larger blocks go straight to the heap. `Mutex` guards the lists for a
 // library that allocates on worker threads; `NoLock` serves one that stays on the main thread.
+// `Source` gives the blocks of the classes, which are never given back: `HeapBlocks` takes them from
+// the C allocator, `LargePageBlocks` from large-page memory, which also holds its large blocks of
+// 256 KiB and more (a library's own pools) on regions of their own.
 
 #include <algorithm>
 #include <array>
@@ -12,7 +15,19 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/core/detail/large_page_memory.h"
+
 namespace platform::detail {
+
+struct HeapBlocks {
+    static constexpr bool k_large_pages = false;
+    static void* take(std::size_t bytes) { return std::malloc(bytes); }
+};
+
+struct LargePageBlocks {
+    static constexpr bool k_large_pages = true;
+    static void* take(std::size_t bytes) { return take_large_page_memory(bytes); }
+};
 
 struct NoLock {
     void lock() {}
@@ -32,7 +47,7 @@ struct BlockPoolCounts {
     Class classes[Count] = {};
 };
 
-template <int Count, std::size_t Smallest, class Mutex>
+template <int Count, std::size_t Smallest, class Mutex, class Source = HeapBlocks>
 class SizeClassBlockPool {
 public:
     // `spare`: free blocks each list is topped up to by top_up(), beyond what the library holds.
@@ -60,7 +75,7 @@ public:
         unsigned char* raw = static_cast<unsigned char*>(memory) - k_header;
         const int size_class = *reinterpret_cast<int*>(raw);
         if (size_class == k_large) {
-            std::free(raw);
+            std::free(raw);  // both kinds of large block
             return;
         }
         const std::lock_guard lock(mutex_);
@@ -107,7 +122,10 @@ private:
 
     static void* fresh_block(int size_class, std::size_t size) {
         const std::size_t bytes = k_header + (size_class == k_large ? size : Smallest << size_class);
-        auto* raw = static_cast<unsigned char*>(std::malloc(bytes));
+        auto* raw = static_cast<unsigned char*>(size_class != k_large ? Source::take(bytes)
+                                                : Source::k_large_pages && bytes >= k_large_page_region_from
+                                                    ? take_large_page_region(bytes)
+                                                    : std::malloc(bytes));
         if (!raw) return nullptr;
         *reinterpret_cast<int*>(raw) = size_class;
         return raw + k_header;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/detail/object_memory.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -53,7 +54,7 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-struct ColliderRuntime {
+struct ColliderRuntime : InObjectMemory {
     std::unique_ptr<btCollisionShape> shape;
     // The primitive shape last taken out of the world, kept for the collider's next switch-on while
     // its size is unchanged: a ragdoll's bones switch their colliders on at every fall, and a new
@@ -78,13 +79,14 @@ struct StandaloneEntry {
     std::uint64_t last_version = ~std::uint64_t{0};
 };
 
-struct BodyRuntime {
+struct BodyRuntime : InObjectMemory {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     Participant participant;
-    std::vector<Collider*> members;  // every attached collider, compound children and triggers
-    LayerMask child_layers = 0;      // layers of the compound children
-    Vec3 last_position{0.0f};        // the object pose last written to or read from the transform
+    // every attached collider, compound children and triggers
+    std::vector<Collider*, ObjectMemoryAllocator<Collider*>> members;
+    LayerMask child_layers = 0;  // layers of the compound children
+    Vec3 last_position{0.0f};    // the object pose last written to or read from the transform
     Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     int depth = 0;  // hierarchy depth: poses are written parents first
     // Kinematic bodies: the motion of the transform over the last step (zero after a teleport). A body
@@ -143,8 +145,19 @@ struct PendingEvent {
 class WatchedBroadphase final : public btDbvtBroadphase {
 public:
     std::uint64_t resting_version() const { return resting_version_; }
+    // Changes whenever an entry is made or dropped, or a body's colliders change: a caster's memo of
+    // its own body's entry (`CastMemo`) holds while it stands.
+    std::uint64_t entries_version() const { return entries_version_; }
+    void entries_changed() { entries_version_ = next_version(); }
+
+    btBroadphaseProxy* createProxy(const btVector3& min, const btVector3& max, int shape_type, void* user,
+                                   int group, int mask, btDispatcher* dispatcher) override {
+        entries_changed();
+        return btDbvtBroadphase::createProxy(min, max, shape_type, user, group, mask, dispatcher);
+    }
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        entries_changed();
         if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) resting_changed();
         btDbvtBroadphase::destroyProxy(proxy, dispatcher);
     }
@@ -152,6 +165,15 @@ public:
                  btDispatcher* dispatcher) override {
         if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) resting_changed();
         btDbvtBroadphase::setAabb(proxy, min, max, dispatcher);
+    }
+    // Rebuilds the resting set's tree top down. Static geometry joins it a leaf at a time in the order
+    // it was made, and the library's greedy insert turns a row of blocks made one after another into
+    // a chain (233 leaves 36 deep in a crowd of eight blocks), which every moved body's pair search
+    // and every query walks. Its small working lists come from the block recycler.
+    void rebalance_resting() {
+        if (!m_sets[1].m_root) return;
+        m_sets[1].optimizeTopDown();
+        resting_changed();
     }
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
         // Leaves not moved for two steps are about to join the resting set; after they do, the library
@@ -168,6 +190,7 @@ private:
     }
     void resting_changed() { resting_version_ = next_version(); }
     std::uint64_t resting_version_ = next_version();
+    std::uint64_t entries_version_ = next_version();
 };
 
 // Bullet's solver with room for a city's contacts in one solve: its lists grow to the most one solve
@@ -276,6 +299,10 @@ struct WorldImpl {
     static Bounds bounds_of(const Collider& collider);
     static ColliderRuntime& runtime(const Collider& collider) { return *collider.runtime_; }
     static BodyRuntime& runtime(const RigidBody& body) { return *body.runtime_; }
+    // The body's broadphase entry, or null while it has none.
+    static const btBroadphaseProxy* proxy_of(const RigidBody& body) {
+        return body.runtime_ && body.runtime_->body ? body.runtime_->body->getBroadphaseHandle() : nullptr;
+    }
     bool query_accepts(const Collider& collider, LayerMask mask, bool hit_triggers) const;
 
     // --- contact reports (contact_reports.cpp)

@@ -945,8 +945,6 @@ void PhysicsWorld::fixed_step(float step_seconds) {
     w.dispatch_events();
     if (step_count_ == w.spare_blocks_at_step) {
         make_missing_records(engine_.scene());  // the pools' copies, made at the start
-        // By now the scene's static geometry has settled into the resting set.
-        w.broadphase->rebalance_resting();
         detail::keep_spare_bullet_blocks();
     }
     step_timing_.step_seconds += std::chrono::duration<double>(Clock::now() - step_began).count();

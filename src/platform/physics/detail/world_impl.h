@@ -166,15 +166,6 @@ public:
         if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) resting_changed();
         btDbvtBroadphase::setAabb(proxy, min, max, dispatcher);
     }
-    // Rebuilds the resting set's tree top down. Static geometry joins it a leaf at a time in the order
-    // it was made, and the library's greedy insert turns a row of blocks made one after another into
-    // a chain (233 leaves 36 deep in a crowd of eight blocks), which every moved body's pair search
-    // and every query walks. Its small working lists come from the block recycler.
-    void rebalance_resting() {
-        if (!m_sets[1].m_root) return;
-        m_sets[1].optimizeTopDown();
-        resting_changed();
-    }
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
         // Leaves not moved for two steps are about to join the resting set; after they do, the library
         // reorders the set over the following steps, which changes the order a walk meets its leaves.

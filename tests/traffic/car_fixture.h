@@ -38,7 +38,7 @@ struct CarOptions {
     std::string tag = "AI_Cars";
     bool mission = false;
     bool police = false;
-    std::vector<platform::GameObject*> drivers;
+    std::vector<platform::GameObject*> drivers{};
     float mass = 1000.0f;
     bool gravity = false;
 };

@@ -186,12 +186,22 @@ TEST_F(CarTest, drive_force_follows_the_throttle_and_the_wheels_and_an_ai_brake_
         c.car->Accelerate_steer_mechanics();
         steps(1);
         const Vec3 v = c.body->velocity();
-        if (k.forward_sign == 0) EXPECT_NEAR(v.z, 5.0f, 1e-3f);
-        if (k.forward_sign > 0) EXPECT_GT(v.z, 5.001f);
-        if (k.forward_sign < 0) EXPECT_LT(v.z, 4.999f);
-        if (k.pressed_down) EXPECT_LT(v.y, -1e-3f);
+        if (k.forward_sign == 0) {
+            EXPECT_NEAR(v.z, 5.0f, 1e-3f);
+        }
+        if (k.forward_sign > 0) {
+            EXPECT_GT(v.z, 5.001f);
+        }
+        if (k.forward_sign < 0) {
+            EXPECT_LT(v.z, 4.999f);
+        }
+        if (k.pressed_down) {
+            EXPECT_LT(v.y, -1e-3f);
+        }
         // Off the ground: one step of the world's gravity on top (9.81 x 0.02), nothing else.
-        if (k.extra_gravity) EXPECT_NEAR(v.y, -9.81f * k_step, 1e-3f);
+        if (k.extra_gravity) {
+            EXPECT_NEAR(v.y, -9.81f * k_step, 1e-3f);
+        }
     }
 }
 

@@ -48,6 +48,14 @@ void Object::operator delete(void* block, std::size_t bytes) {
     detail::release_object_memory(block, bytes);
 }
 
+void* Object::operator new(std::size_t bytes, std::align_val_t alignment) {
+    return ::operator new(bytes, alignment);
+}
+
+void Object::operator delete(void* block, std::size_t bytes, std::align_val_t alignment) {
+    ::operator delete(block, bytes, alignment);
+}
+
 Object::Object() {
     ObjectTable& t = table();
     if (!t.free_slots.empty()) {

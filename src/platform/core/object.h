@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 
 namespace platform {
@@ -27,9 +28,12 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // In the object pools (detail/object_memory.h).
+    // In the object pools (detail/object_memory.h); a class aligned wider than the pools' 16 bytes
+    // goes to the heap.
     static void* operator new(std::size_t bytes);
     static void operator delete(void* block, std::size_t bytes);
+    static void* operator new(std::size_t bytes, std::align_val_t alignment);
+    static void operator delete(void* block, std::size_t bytes, std::align_val_t alignment);
 
     std::uint32_t handle_slot() const { return slot_; }
     std::uint32_t handle_generation() const { return generation_; }

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <memory_resource>
 #include <vector>
 
 #include "platform/core/detail/large_page_memory.h"
 #include "platform/core/detail/object_memory.h"
+#include "platform/core/object.h"
 
 using platform::detail::ObjectMemory;
 
@@ -98,6 +100,23 @@ TEST(ObjectMemory, OneSizesBlocksLiePackedTogetherInTheOrderMade) {
         memory.release(p, k_size);
     for (std::size_t i = 0; i < others.size(); ++i)
         memory.release(others[i], i % 2 == 0 ? 96 : 1500);
+}
+
+TEST(ObjectMemory, ObjectsOfEveryAlignmentGetIt) {
+    struct Plain : platform::Object {
+        char data[40] = {};
+    };
+    struct alignas(64) Wide : platform::Object {
+        char data[40] = {};
+    };
+    std::vector<std::unique_ptr<platform::Object>> made;
+    for (int i = 0; i < 8; ++i) {
+        made.push_back(std::make_unique<Plain>());
+        EXPECT_EQ(address(made.back().get()) % 16, 0u);
+        made.push_back(std::make_unique<Wide>());
+        EXPECT_EQ(address(made.back().get()) % 64, 0u);
+    }
+    made.clear();  // each freed through its own class's path
 }
 
 TEST(LargePageMemory, BlocksHaveTheAlignmentAskedAndNeverOverlap) {

@@ -45,6 +45,7 @@ void ObjectMemory::release(void* block, std::size_t bytes) {
     pools_.deallocate(block, bytes, alignof(std::max_align_t));
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 ObjectMemory& object_memory() {
@@ -54,6 +55,7 @@ ObjectMemory& object_memory() {
 }
 
 }  // namespace
+#endif
 
 void* allocate_object_memory(std::size_t bytes) {
 #if defined(__SANITIZE_ADDRESS__)

@@ -34,7 +34,7 @@ private:
 void* allocate_object_memory(std::size_t bytes);
 void release_object_memory(void* block, std::size_t bytes);
 
-// A base that puts a class's instances in object memory.
+// A base that puts a class's instances in object memory (for classes aligned to 16 bytes or less).
 struct InObjectMemory {
     static void* operator new(std::size_t bytes) { return allocate_object_memory(bytes); }
     static void operator delete(void* block, std::size_t bytes) { release_object_memory(block, bytes); }
@@ -43,6 +43,7 @@ struct InObjectMemory {
 // For the lists a frame reads next to its objects (an animator's layers, a body's colliders).
 template <class T>
 struct ObjectMemoryAllocator {
+    static_assert(alignof(T) <= alignof(std::max_align_t), "object memory blocks are 16-byte aligned");
     using value_type = T;
     ObjectMemoryAllocator() = default;
     template <class U>

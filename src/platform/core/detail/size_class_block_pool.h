@@ -19,14 +19,18 @@
 
 namespace platform::detail {
 
+// `take` gives a size class's block (kept for good), `take_large` a large one (given back with
+// std::free).
 struct HeapBlocks {
-    static constexpr bool k_large_pages = false;
     static void* take(std::size_t bytes) { return std::malloc(bytes); }
+    static void* take_large(std::size_t bytes) { return std::malloc(bytes); }
 };
 
 struct LargePageBlocks {
-    static constexpr bool k_large_pages = true;
     static void* take(std::size_t bytes) { return take_large_page_memory(bytes); }
+    static void* take_large(std::size_t bytes) {
+        return bytes >= k_large_page_region_from ? take_large_page_region(bytes) : std::malloc(bytes);
+    }
 };
 
 struct NoLock {
@@ -75,7 +79,7 @@ public:
         unsigned char* raw = static_cast<unsigned char*>(memory) - k_header;
         const int size_class = *reinterpret_cast<int*>(raw);
         if (size_class == k_large) {
-            std::free(raw);  // both kinds of large block
+            std::free(raw);
             return;
         }
         const std::lock_guard lock(mutex_);
@@ -122,10 +126,8 @@ private:
 
     static void* fresh_block(int size_class, std::size_t size) {
         const std::size_t bytes = k_header + (size_class == k_large ? size : Smallest << size_class);
-        auto* raw = static_cast<unsigned char*>(size_class != k_large ? Source::take(bytes)
-                                                : Source::k_large_pages && bytes >= k_large_page_region_from
-                                                    ? take_large_page_region(bytes)
-                                                    : std::malloc(bytes));
+        auto* raw = static_cast<unsigned char*>(size_class == k_large ? Source::take_large(bytes)
+                                                                      : Source::take(bytes));
         if (!raw) return nullptr;
         *reinterpret_cast<int*>(raw) = size_class;
         return raw + k_header;
